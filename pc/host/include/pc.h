@@ -1,0 +1,47 @@
+// pc.h: the machine as the graphics library sees it, on a POSIX host.
+//
+// Segment A000h is 65536 bytes of ordinary memory; the first 64000 are what the display shows.
+// Stores are inline so that the library's inner loops compile to plain memory writes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace pc {
+
+inline constexpr uint32_t kSegmentBytes = 65536;
+inline constexpr uint16_t kScreenWidth = 320;
+inline constexpr uint16_t kScreenHeight = 200;
+inline constexpr uint16_t kScreenBytes = kScreenWidth * kScreenHeight;
+
+static_assert(uint32_t{kScreenWidth} * kScreenHeight <= kSegmentBytes,
+              "320 x 200 fits an unsigned 16-bit offset");
+
+namespace detail {
+struct VideoSegment {
+    alignas(64) uint8_t bytes[kSegmentBytes];
+};
+static_assert(sizeof(VideoSegment) == kSegmentBytes, "segment A000h is 64 KiB");
+extern VideoSegment segmentA000;
+}  // namespace detail
+
+// Byte store into segment A000h. Every 16-bit offset lies inside the segment.
+inline void storeByte(uint16_t offset, uint8_t value) noexcept {
+    detail::segmentA000.bytes[offset] = value;
+}
+
+// 16-bit little-endian store into segment A000h: the low byte at offset, the high byte at the
+// next offset, which wraps to 0 at the end of the segment as the real-mode offset does.
+inline void storeWord(uint16_t offset, uint16_t value) noexcept {
+    detail::segmentA000.bytes[offset] = static_cast<uint8_t>(value);
+    detail::segmentA000.bytes[static_cast<uint16_t>(offset + 1)] = static_cast<uint8_t>(value >> 8);
+}
+
+// INT 10h AH=00h: 13h enters the 320 x 200 x 256 graphics mode (segment cleared, default
+// palette, display opened); 03h returns to the 80 x 25 text console (display closed).
+void setVideoMode(uint8_t mode);
+
+// The whole segment, read-only: for tests and tools that look at what the library drew.
+std::span<const uint8_t, kSegmentBytes> videoMemory() noexcept;
+
+}  // namespace pc

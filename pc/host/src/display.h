@@ -1,0 +1,46 @@
+// A display shows segment A000h in the installed palette. It is opened when the program enters
+// mode 13h, refreshed from the keyboard poll about 70 times a second, and closed when the program
+// leaves the mode. Displays come from a small table; display_none.cpp is the template.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "palette.h"
+
+namespace pc {
+
+// What a display shows: the 64000 visible bytes of the segment and the palette they index.
+struct Frame {
+    std::span<const uint8_t> pixels;
+    const Palette& palette;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Shows the frame. Called from the keyboard poll when a refresh is due, never per store.
+    virtual void refresh(const Frame& frame) = 0;
+    // True once a key has been pressed in this display; it stays true, as a key left unread in
+    // the BIOS keyboard buffer does.
+    virtual bool keyWaiting() = 0;
+    // True when the display reads standard input itself, so the keyboard leaves it alone.
+    virtual bool ownsStandardInput() const { return false; }
+};
+
+struct DisplayEntry {
+    std::string_view name;
+    bool (*available)();                  // can this display open here and now?
+    std::unique_ptr<Display> (*open)();  // nullptr when it fails to open after all
+};
+
+// The displays in order of preference for an unset VGAFX_DISPLAY; `none` is last and always opens.
+std::span<const DisplayEntry> displayTable();
+
+// Opens the display `requested` names, or the best available one when it is empty. A display that
+// is unknown or cannot open gets one line on standard error and the next choice is taken.
+std::unique_ptr<Display> openDisplay(std::string_view requested);
+
+}  // namespace pc

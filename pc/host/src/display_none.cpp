@@ -1,0 +1,19 @@
+// The display `none`: shows nothing. The keyboard still watches standard input.
+#include "display_none.h"
+
+namespace pc {
+namespace {
+
+class NoDisplay final : public Display {
+public:
+    void refresh(const Frame&) override {}
+    bool keyWaiting() override { return false; }
+};
+
+}  // namespace
+
+bool noneAvailable() { return true; }
+
+std::unique_ptr<Display> openNone() { return std::make_unique<NoDisplay>(); }
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+// The state of the host PC, in one object: video mode, palette, display, keyboard, settings.
+// Segment A000h itself lives beside it (pc.h) so that stores compile to plain memory writes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "display.h"
+#include "palette.h"
+#include "settings.h"
+
+namespace pc {
+
+using Clock = std::chrono::steady_clock;
+
+// 25.175 MHz dot clock / (800 x 449 dots a frame): the refresh rate of mode 13h, about 70.086 Hz.
+inline constexpr std::chrono::nanoseconds kRefreshInterval{800LL * 449 * 1'000'000'000 / 25'175'000};
+
+struct KeyboardState {
+    uint64_t polls = 0;          // kbhit calls since the start of the program
+    bool keyWaiting = false;     // once set, stays set: the key is never taken
+    bool inputIsTerminal = false;
+    Clock::time_point nextRefresh{};
+};
+
+struct Machine {
+    Settings settings;
+    uint8_t mode = 0x03;  // a DOS program starts in the text mode
+    Palette palette{};
+    std::unique_ptr<Display> display;
+    KeyboardState keyboard;
+};
+
+// The one machine of this process; settings are read when it is first used.
+Machine& machine();
+
+// The 64000 bytes the display shows.
+std::span<const uint8_t> visibleScreen() noexcept;
+
+}  // namespace pc

@@ -1,0 +1,18 @@
+// Files that record the screen: an 8-bit indexed PNG and the raw 64000 bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "display.h"
+
+namespace pc {
+
+// Each writes to a temporary name beside the target and renames it into place, so that a failed
+// write never leaves a half-written file under the final name. A failure gets one line on
+// standard error; the result says whether the file was written.
+bool writeScreenshot(const std::string& path, const Frame& frame);
+bool writeDump(const std::string& path, std::span<const uint8_t> pixels);
+
+}  // namespace pc

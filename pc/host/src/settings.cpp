@@ -1,0 +1,54 @@
+#include "settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pc {
+
+void reportProblem(const std::string& message) { std::fprintf(stderr, "vgafx: %s\n", message.c_str()); }
+
+std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    uint64_t value = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        const auto digit = static_cast<uint64_t>(*p - '0');
+        if (value > (max - digit) / 10) return std::nullopt;  // would pass max
+        value = value * 10 + digit;
+    }
+    if (value == 0) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+std::string quoted(const char* value) { return std::string("\"") + value + "\""; }
+
+// A path setting: unset means off; set but empty is reported and also means off.
+std::string readPath(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return {};
+    if (*value == '\0') reportProblem(std::string(name) + " is empty; no file is written");
+    return value;
+}
+
+}  // namespace
+
+Settings readSettings() {
+    Settings s;
+    if (const char* display = std::getenv("VGAFX_DISPLAY")) s.display = display;
+
+    if (const char* keyAfter = std::getenv("VGAFX_KEY_AFTER")) {
+        s.keyAfter = parseCount(keyAfter, UINT64_MAX);
+        if (!s.keyAfter) {
+            reportProblem(std::string("VGAFX_KEY_AFTER=") + quoted(keyAfter) +
+                          " is not a whole number of passes from 1 up; ignoring it, a real key "
+                          "ends the program");
+        }
+    }
+    s.screenshotPath = readPath("VGAFX_SCREENSHOT");
+    s.dumpPath = readPath("VGAFX_DUMP");
+    return s;
+}
+
+}  // namespace pc
