@@ -1,11 +1,14 @@
 #include "screen_files.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -16,19 +19,24 @@
 namespace pc {
 namespace {
 
-// Writes through `fill` into path + ".tmp-<pid>", then renames it to path. Any failure removes
-// the temporary file and is reported with the setting's name.
-bool writeAtomically(const char* setting, const std::string& path,
-                     const std::function<bool(std::FILE*)>& fill) {
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        reportProblem(std::string("cannot write ") + setting + "=\"" + path + "\": " + std::strerror(errno));
-        return false;
-    }
+using Fill = std::function<bool(std::FILE*)>;
+
+bool fail(const char* setting, const std::string& path, const std::string& why) {
+    reportProblem(std::string("cannot write ") + setting + "=" + quotedValue(path) + ": " + why +
+                  "; the screen is not saved");
+    return false;
+}
+
+// Runs `fill` on the open file, then flushes and closes it; false, with errno set, on any failure.
+bool fillAndClose(std::FILE* file, const Fill& fill, bool sync) {
     bool ok = fill(file);
     int savedErrno = ok ? 0 : errno;
-    if (std::fflush(file) != 0 && ok) {
+    if (ok && std::fflush(file) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    // Flushed to the disk before the rename, so that the final name never holds a partial file.
+    if (ok && sync && fsync(fileno(file)) != 0) {
         ok = false;
         savedErrno = errno;
     }
@@ -36,20 +44,87 @@ bool writeAtomically(const char* setting, const std::string& path,
         ok = false;
         savedErrno = errno;
     }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        std::remove(temporary.c_str());
-        reportProblem(std::string("cannot write ") + setting + "=\"" + path +
-                      "\": " + (savedErrno != 0 ? std::strerror(savedErrno) : "write failed"));
-    }
+    errno = savedErrno;
     return ok;
 }
 
+std::string reason(int error) {
+    return error != 0 ? std::strerror(error) : "write failed";
+}
+
+// A device, FIFO or socket (/dev/full, /dev/stdout, a named pipe) has no file to replace, so it is
+// written in place. A FIFO without a reader fails at once instead of blocking for ever.
+bool writeInPlace(const char* setting, const std::string& path, const Fill& fill) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) return fail(setting, path, "no process reads this named pipe");
+    if (fd < 0) return fail(setting, path, std::strerror(errno));
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        return fail(setting, path, std::strerror(error));
+    }
+    if (!fillAndClose(file, fill, false)) return fail(setting, path, reason(errno));
+    return true;
+}
+
+// Writes through `fill` into <target>.tmp-<pid> beside the target, then renames it to the target.
+// Any failure removes the temporary file and is reported with the setting's name.
+bool writeReplacing(const char* setting, const std::string& path, const std::string& target,
+                    const Fill& fill) {
+    const std::string temporary = target + ".tmp-" + std::to_string(getpid());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {  // left behind by an earlier process with the same id
+        unlink(temporary.c_str());
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) return fail(setting, path, std::strerror(errno));
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        return fail(setting, path, std::strerror(error));
+    }
+    bool ok = fillAndClose(file, fill, true);
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return fail(setting, path, reason(error));
+    }
+    return true;
+}
+
+// Chooses how to write `path`: a folder is refused; a device, FIFO or socket is written in place;
+// anything else (a regular file, a name not yet taken) is replaced through a temporary file, and
+// for a symbolic link that is the file it points to, so that the link stays.
+bool writeScreenFile(const char* setting, const std::string& path, const Fill& fill) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail(setting, path, "it is a folder");
+        if (!S_ISREG(st.st_mode)) return writeInPlace(setting, path, fill);
+        struct stat link {};
+        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (char* real = realpath(path.c_str(), nullptr)) {
+                const std::string target = real;
+                std::free(real);
+                return writeReplacing(setting, path, target, fill);
+            }
+        }
+    }
+    return writeReplacing(setting, path, path, fill);
+}
+
+// libpng reports errors through these; the failure is reported once, by the caller.
+[[noreturn]] void pngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
+
 bool fillPng(std::FILE* file, const Frame& frame) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
@@ -85,12 +160,12 @@ bool fillPng(std::FILE* file, const Frame& frame) {
 }  // namespace
 
 bool writeScreenshot(const std::string& path, const Frame& frame) {
-    return writeAtomically("VGAFX_SCREENSHOT", path,
+    return writeScreenFile("VGAFX_SCREENSHOT", path,
                            [&](std::FILE* file) { return fillPng(file, frame); });
 }
 
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {
-    return writeAtomically("VGAFX_DUMP", path, [&](std::FILE* file) {
+    return writeScreenFile("VGAFX_DUMP", path, [&](std::FILE* file) {
         return std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
     });
 }

@@ -2,26 +2,67 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
 struct Settings {
-    std::string display;              // VGAFX_DISPLAY; empty picks the best display available
+    std::string display;               // VGAFX_DISPLAY; empty picks the best display available
     std::optional<uint64_t> keyAfter;  // VGAFX_KEY_AFTER: a key is waiting from this poll on
-    std::string screenshotPath;       // VGAFX_SCREENSHOT: PNG of the last screen
-    std::string dumpPath;             // VGAFX_DUMP: the 64000 raw bytes of the last screen
+    std::string screenshotPath;        // VGAFX_SCREENSHOT: PNG of the last screen
+    std::string dumpPath;              // VGAFX_DUMP: the 64000 raw bytes of the last screen
 };
 
 // Reads the settings from the environment. A value that makes no sense gets one line on standard
 // error naming the setting, the value and what is done instead.
 Settings readSettings();
 
+// Writes one line "vgafx: <message>" to standard error.
+void reportProblem(const std::string& message);
+
+// What parsing one setting's text gave: the value, or why the text is not one ("is empty",
+// "is negative", ...), worded to follow NAME="text".
+template <typename T>
+struct Parsed {
+    std::optional<T> value;
+    std::string why;
+};
+
+// A whole number from min up to max: decimal digits only, no sign, no spaces.
+Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t max);
+
+// A finite decimal number from min up to max, such as 2, 0.5 or 1e3, with nothing after it.
+Parsed<double> parseDecimal(std::string_view text, double min, double max);
+
+// A switch: 1, yes, on or true for on; 0, no, off or false for off; any letter case.
+Parsed<bool> parseSwitch(std::string_view text);
+
 // Parses a whole number from 1 up to max, digits only; nullopt for anything else.
 std::optional<uint64_t> parseCount(const char* text, uint64_t max);
 
-// Writes one line "vgafx: <message>" to standard error.
-void reportProblem(const std::string& message);
+// The text of a setting as it appears in a message: quoted, with control characters and other
+// bytes that are not printable ASCII escaped, so that the message stays on one line.
+std::string quotedValue(std::string_view text);
+
+// Reads setting `name` with `parse` (text -> Parsed<T>). Unset gives nullopt without a word; a
+// value that does not parse gives nullopt and one line: NAME="text" <why>; <fallback>.
+template <typename Parse>
+auto readSetting(const char* name, Parse parse, std::string_view fallback)
+    -> decltype(parse(std::string_view{}).value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) return std::nullopt;
+    auto parsed = parse(std::string_view(text));
+    if (!parsed.value) {
+        reportProblem(std::string(name) + "=" + quotedValue(text) + " " + parsed.why + "; " +
+                      std::string(fallback));
+    }
+    return parsed.value;
+}
+
+// A file-name setting: unset means off; set but empty gets one line and also means off.
+std::string readPathSetting(const char* name);
 
 }  // namespace pc
