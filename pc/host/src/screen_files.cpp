@@ -52,13 +52,8 @@ std::string reason(int error) {
     return error != 0 ? std::strerror(error) : "write failed";
 }
 
-// A device, FIFO or socket (/dev/full, /dev/stdout, a named pipe) has no file to replace, so it is
-// written in place. A FIFO without a reader fails at once instead of blocking for ever.
-bool writeInPlace(const char* setting, const std::string& path, const Fill& fill) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENXIO) return fail(setting, path, "no process reads this named pipe");
-    if (fd < 0) return fail(setting, path, std::strerror(errno));
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+// Writes through `fill` into the open descriptor fd, which it takes over.
+bool writeToDescriptor(const char* setting, const std::string& path, int fd, const Fill& fill) {
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
         const int error = errno;
@@ -67,6 +62,16 @@ bool writeInPlace(const char* setting, const std::string& path, const Fill& fill
     }
     if (!fillAndClose(file, fill, false)) return fail(setting, path, reason(errno));
     return true;
+}
+
+// A device, FIFO or socket (/dev/full, a terminal, a named pipe) has no file to replace, so it is
+// written in place. A FIFO without a reader fails at once instead of blocking for ever.
+bool writeInPlace(const char* setting, const std::string& path, const Fill& fill) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) return fail(setting, path, "no process reads this named pipe");
+    if (fd < 0) return fail(setting, path, std::strerror(errno));
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return writeToDescriptor(setting, path, fd, fill);
 }
 
 // Writes through `fill` into <target>.tmp-<pid> beside the target, then renames it to the target.
@@ -104,6 +109,20 @@ bool writeScreenFile(const char* setting, const std::string& path, const Fill& f
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail(setting, path, "it is a folder");
+        // The program's own standard output or error (/dev/stdout, /proc/self/fd/2) is written
+        // through the descriptor it already has, after what is already buffered, so that the
+        // output stays in order and a file behind it is neither replaced nor overwritten.
+        for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
+            struct stat ownStat {};
+            if (fstat(own, &ownStat) != 0 || ownStat.st_dev != st.st_dev ||
+                ownStat.st_ino != st.st_ino) {
+                continue;
+            }
+            std::fflush(own == STDOUT_FILENO ? stdout : stderr);
+            const int fd = fcntl(own, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0) return fail(setting, path, std::strerror(errno));
+            return writeToDescriptor(setting, path, fd, fill);
+        }
         if (!S_ISREG(st.st_mode)) return writeInPlace(setting, path, fill);
         struct stat link {};
         if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {

@@ -128,10 +128,20 @@ std::string readPathSetting(const char* name) {
 Settings readSettings() {
     Settings s;
     if (const char* display = std::getenv("VGAFX_DISPLAY")) {
-        // An unknown name is reported where the displays are chosen.
-        if (*display == '\0')
+        // An unknown name is reported where the displays are chosen; one with bytes that are not
+        // printable ASCII, which could not be shown there on one line, is turned away here.
+        const std::string_view name(display);
+        bool printable = true;
+        for (const char c : name)
+            printable = printable && c >= 0x20 && c < 0x7F;
+        if (name.empty()) {
             reportProblem("VGAFX_DISPLAY is empty; choosing the best display available");
-        s.display = display;
+        } else if (!printable) {
+            reportProblem("VGAFX_DISPLAY=" + quotedValue(name) +
+                          " is not a display name; choosing the best display available");
+        } else {
+            s.display = display;
+        }
     }
     s.keyAfter = readSetting(
         "VGAFX_KEY_AFTER", [](std::string_view t) { return parseWholeNumber(t, 1, UINT64_MAX); },

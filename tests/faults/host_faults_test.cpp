@@ -1,0 +1,304 @@
+// The demo on the host PC under bad settings, unwritable screen files and broken output: each
+// fault gets at most one clear line on standard error, the run goes on, the banner is printed
+// where it can be, and the program ends normally with status 0.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "child_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBanner = "PIXSHOW v0.1 demonstrates mode 13h programming\n";
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+faults::Result pixshow(const Env& env, faults::Options options = {}) {
+    options.env = env;
+    return faults::run(PIXSHOW_PATH, options);
+}
+
+// A fresh folder under /tmp, open to every user so that a run as nobody can reach into it.
+class Folder {
+  public:
+    Folder() {
+        char name[] = "/tmp/vgafx-faults-dir-XXXXXX";
+        path_ = mkdtemp(name);
+        chmod(path_.c_str(), 0755);
+    }
+    ~Folder() {
+        std::error_code ignored;
+        for (const auto& e : fs::recursive_directory_iterator(path_, ignored)) {
+            if (e.is_directory(ignored)) chmod(e.path().c_str(), 0755);
+        }
+        fs::remove_all(path_, ignored);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Every name in the folder and its subfolders, to see what a run left behind.
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(path_)) {
+            names.insert(e.path().lexically_relative(path_).string());
+        }
+        return names;
+    }
+
+  private:
+    std::string path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// A run that got one complaint: it ended normally, printed the banner, and standard error holds
+// exactly one line that names the setting, shows the value and contains `phrase`.
+void expectOneComplaint(const faults::Result& r, const std::string& setting,
+                        const std::string& shownValue, const std::string& phrase) {
+    EXPECT_FALSE(r.hung);
+    EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
+    const auto lines = faults::lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("vgafx: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(setting + "=" + shownValue), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(phrase), std::string::npos) << lines[0];
+}
+
+TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
+    struct Case {
+        const char* setting;
+        std::string value;
+        std::string shown;  // how the value appears in the message
+        const char* fallback;
+    };
+    const std::string keyFallback = "ignoring it, a real key ends the program";
+    const std::string displayFallback = "choosing another display";
+    const std::string longName(5000, 'x');
+    const Case cases[] = {
+        {"VGAFX_KEY_AFTER", "", "\"\"", "is empty; ignoring it, a real key ends the program"},
+        {"VGAFX_KEY_AFTER", "abc", "\"abc\"", "is not a whole number; ignoring it"},
+        {"VGAFX_KEY_AFTER", "0", "\"0\"", "is below 1"},
+        {"VGAFX_KEY_AFTER", "-3", "\"-3\"", "is negative"},
+        {"VGAFX_KEY_AFTER", "99999999999999999999999", "\"99999999999999999999999\"",
+         "is too large"},
+        {"VGAFX_KEY_AFTER", "5x", "\"5x\"", "has characters after the number"},
+        {"VGAFX_KEY_AFTER", " 5", "\" 5\"", "is not a whole number"},
+        {"VGAFX_KEY_AFTER", "+5", "\"+5\"", "has a sign"},
+        {"VGAFX_KEY_AFTER", "1.5", "\"1.5\"", "has characters after the number"},
+        {"VGAFX_KEY_AFTER", "3\n", "\"3\\x0a\"", "has characters after the number"},
+        {"VGAFX_DISPLAY", "abc", "\"abc\"", "is not a display (known: none"},
+        {"VGAFX_DISPLAY", "0", "\"0\"", "choosing another display"},
+        {"VGAFX_DISPLAY", "-1", "\"-1\"", "choosing another display"},
+        {"VGAFX_DISPLAY", "99999999999999999999", "\"99999999999999999999\"",
+         "choosing another display"},
+        {"VGAFX_DISPLAY", "none ", "\"none \"", "choosing another display"},
+        {"VGAFX_DISPLAY", longName, "\"" + longName + "\"", "choosing another display"},
+        {"VGAFX_DISPLAY", "none\nnone", "\"none\\x0anone\"", "choosing the best display available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + "=" + c.shown);
+        Env env = {{c.setting, c.value}};
+        if (std::string(c.setting) != "VGAFX_DISPLAY") env.push_back({"VGAFX_DISPLAY", "none"});
+        if (std::string(c.setting) != "VGAFX_KEY_AFTER") env.push_back({"VGAFX_KEY_AFTER", "3"});
+        expectOneComplaint(pixshow(env), c.setting, c.shown, c.fallback);
+    }
+    // Empty values have no "=value" part in their message.
+    const Case empties[] = {
+        {"VGAFX_DISPLAY", "", "", "VGAFX_DISPLAY is empty; choosing the best display available"},
+        {"VGAFX_SCREENSHOT", "", "", "VGAFX_SCREENSHOT is empty; no file is written"},
+        {"VGAFX_DUMP", "", "", "VGAFX_DUMP is empty; no file is written"},
+    };
+    for (const Case& c : empties) {
+        SCOPED_TRACE(c.setting);
+        Env env = {{c.setting, ""}, {"VGAFX_KEY_AFTER", "3"}};
+        if (std::string(c.setting) != "VGAFX_DISPLAY") env.push_back({"VGAFX_DISPLAY", "none"});
+        const auto r = pixshow(env);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
+        EXPECT_EQ(r.err, std::string("vgafx: ") + c.fallback + "\n");
+    }
+}
+
+// The stated fallback is what happens: with the count ignored, standard input at its end is the
+// key, so exactly one pass is drawn, the same screen as VGAFX_KEY_AFTER=1 gives.
+TEST(HostFaults, AnIgnoredKeyCountFallsBackToRealInput) {
+    Folder dir;
+    pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "1"}, {"VGAFX_DUMP", dir / "one.raw"}});
+    const std::string onePass = contents(dir / "one.raw");
+    ASSERT_EQ(onePass.size(), 64000u);
+    for (const char* bad : {"abc", "0", "-1"}) {
+        SCOPED_TRACE(bad);
+        const auto r = pixshow(
+            {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", bad}, {"VGAFX_DUMP", dir / "bad.raw"}});
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_TRUE(contents(dir / "bad.raw") == onePass) << "the run drew something else";
+    }
+}
+
+struct Target {
+    std::string name;
+    std::function<std::string(const Folder&)> prepare;  // makes the fixture, gives the path
+    faults::Options options;
+    std::string phrase;  // part of the reason in the message
+};
+
+std::vector<Target> unwritableTargets() {
+    faults::Options asNobody;
+    asNobody.asNobody = true;
+    faults::Options smallFiles;
+    smallFiles.fileSizeLimit = 1000;
+    return {
+        {"missing folder",
+         [](const Folder& d) { return d / "missing/out"; },
+         {},
+         "No such file or directory"},
+        {"a folder",
+         [](const Folder& d) {
+             fs::create_directory(d / "sub");
+             return d / "sub";
+         },
+         {},
+         "it is a folder"},
+        {"a folder, with a slash",
+         [](const Folder& d) {
+             fs::create_directory(d / "sub");
+             return d / "sub/";
+         },
+         {},
+         "it is a folder"},
+        {"folder without write permission",
+         [](const Folder& d) {
+             fs::create_directory(d / "ro");
+             chmod((d / "ro").c_str(), 0555);
+             return d / "ro/out";
+         },
+         asNobody, "Permission denied"},
+        {"full device",
+         [](const Folder& d) {
+             // A node of its own when possible, so that a fault can never replace /dev/full.
+             if (mknod((d / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return d / "full";
+             return std::string("/dev/full");
+         },
+         {},
+         "No space left on device"},
+        {"named pipe without a reader",
+         [](const Folder& d) {
+             mkfifo((d / "fifo").c_str(), 0666);
+             return d / "fifo";
+         },
+         {},
+         "no process reads this named pipe"},
+        {"file size limit, new file", [](const Folder& d) { return d / "out"; }, smallFiles,
+         "File too large"},
+        {"file size limit, old file kept",
+         [](const Folder& d) {
+             write(d / "out", "old contents");
+             return d / "out";
+         },
+         smallFiles, "File too large"},
+    };
+}
+
+std::string fileType(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "missing";
+    if (S_ISCHR(st.st_mode)) return "device";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISDIR(st.st_mode)) return "folder";
+    if (S_ISLNK(st.st_mode)) return "link";
+    // Size and a checksum, so that a difference is seen without printing the whole file.
+    const std::string bytes = contents(path);
+    uint32_t hash = 2166136261u;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return "file of " + std::to_string(bytes.size()) + " bytes, checksum " + std::to_string(hash);
+}
+
+// A screen file that cannot be written gets one line, leaves no temporary file and no partial
+// file under its name, and whatever was there before stays as it was.
+TEST(HostFaults, UnwritableScreenFilesLeaveNothingBehind) {
+    for (const char* setting : {"VGAFX_SCREENSHOT", "VGAFX_DUMP"}) {
+        for (const Target& t : unwritableTargets()) {
+            SCOPED_TRACE(std::string(setting) + ", " + t.name);
+            Folder dir;
+            const std::string path = t.prepare(dir);
+            const auto before = dir.entries();
+            const std::string typeBefore = fileType(path);
+            const auto r = pixshow(
+                {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {setting, path}}, t.options);
+            expectOneComplaint(r, setting, "\"" + path + "\"", t.phrase);
+            EXPECT_EQ(dir.entries(), before);
+            EXPECT_EQ(fileType(path), typeBefore);
+        }
+    }
+}
+
+// Where a write succeeds: a link keeps pointing at the file it names, which gets the new
+// contents; an older, longer file is replaced whole; a device is written in place.
+TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
+    Folder dir;
+    write(dir / "target.raw", std::string(70000, 'x'));
+    fs::create_symlink("target.raw", dir / "link.raw");
+    const auto linked = pixshow(
+        {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", dir / "link.raw"}});
+    EXPECT_EQ(linked.err, "");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.raw"));
+    EXPECT_EQ(contents(dir / "target.raw").size(), 64000u);
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"link.raw", "target.raw"}));
+
+    const auto toStdout = pixshow(
+        {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", "/dev/stdout"}});
+    EXPECT_EQ(toStdout.err, "");
+    ASSERT_GT(toStdout.out.size(), 64000u + kBanner.size());
+    EXPECT_EQ(toStdout.out.substr(0, 64000), contents(dir / "target.raw"));
+    EXPECT_EQ(toStdout.out.substr(64000, kBanner.size()), kBanner);
+}
+
+// Output that goes nowhere: the banner is lost without a word, nothing crashes or hangs, and
+// the status stays 0 (the program has done its work; only its farewell had no reader).
+TEST(HostFaults, ClosedOrBrokenOutputEndsQuietly) {
+    struct Case {
+        const char* name;
+        faults::Output output;
+        bool closeAll;
+    };
+    const Case cases[] = {
+        {"standard output closed", faults::Output::kClosed, false},
+        {"broken pipe", faults::Output::kBrokenPipe, false},
+        {"full device", faults::Output::kFullDevice, false},
+        {"all three standard streams closed", faults::Output::kClosed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        faults::Options o;
+        o.output = c.output;
+        o.closeStdin = o.closeStderr = c.closeAll;
+        const auto r = pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "50"}}, o);
+        EXPECT_FALSE(r.hung);
+        EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
