@@ -254,7 +254,8 @@ TEST(HostFaults, UnwritableScreenFilesLeaveNothingBehind) {
 }
 
 // Where a write succeeds: a link keeps pointing at the file it names, which gets the new
-// contents; an older, longer file is replaced whole; a device is written in place.
+// contents; an older, longer file is replaced whole; the program's own standard output is
+// written through it, in order with the banner.
 TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
     Folder dir;
     write(dir / "target.raw", std::string(70000, 'x'));
@@ -266,8 +267,10 @@ TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
     EXPECT_EQ(contents(dir / "target.raw").size(), 64000u);
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"link.raw", "target.raw"}));
 
+    // The program's own standard output, named through /proc rather than /dev/stdout: if a fault
+    // ever made the PC replace the name it was given, this one cannot be replaced.
     const auto toStdout = pixshow(
-        {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", "/dev/stdout"}});
+        {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", "/proc/self/fd/1"}});
     EXPECT_EQ(toStdout.err, "");
     ASSERT_GT(toStdout.out.size(), 64000u + kBanner.size());
     EXPECT_EQ(toStdout.out.substr(0, 64000), contents(dir / "target.raw"));
