@@ -73,8 +73,9 @@ class PixshowRun : public ::testing::Test {
 
     static model::Screen afterPasses(std::initializer_list<Pass> passes) {
         model::Screen s;
-        for (const Pass& p : passes)
+        for (const Pass& p : passes) {
             paintPass(s, p);
+        }
         return s;
     }
 
@@ -165,6 +166,16 @@ TEST_F(PixshowRun, InputWithDataEndsTheRunAfterOnePassWithoutBeingRead) {
     expectScreen(afterPasses({kFirstPass}));
 }
 
+// A closed standard input is no terminal either, and has nothing more to give.
+TEST_F(PixshowRun, ClosedInputEndsTheRunAfterOnePass) {
+    const fs::path dump = dir / "screen.bin";
+    const run::Result r = run::runWithInput(
+        kPixshow, {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", dump.string()}}, -1, dir);
+    expectCleanRun(r);
+    screen = run::readBytes(dump);
+    expectScreen(afterPasses({kFirstPass}));
+}
+
 TEST_F(PixshowRun, ArgumentsAreIgnored) {
     const run::Result plain = runDemo({{"VGAFX_KEY_AFTER", "3"}});
     expectCleanRun(plain);
@@ -195,6 +206,8 @@ TEST_F(PixshowRun, BadSettingsGetOneLineAndTheRunGoesOn) {
         {"VGAFX_SCREENSHOT", missing + "/screen.png", true},
         {"VGAFX_DISPLAY", "no-such-display", true},
         {"VGAFX_DUMP", missing + "/screen.bin", false},
+        {"VGAFX_SCREENSHOT", "", true},
+        {"VGAFX_DUMP", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "=\"" + c.value + "\"");

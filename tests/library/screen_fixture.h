@@ -17,8 +17,10 @@ class ScreenTest : public ::testing::Test {
     // Every test also checks that nothing was written past the visible screen.
     void TearDown() override { expectNothingBeyondScreen(); }
 
-    // Starts a new case: a cleared screen and an empty expectation.
+    // Starts a new case: a cleared screen and an empty expectation. What the last case left
+    // past the screen is checked first, since entering the mode clears it.
     void restart() {
+        expectNothingBeyondScreen();
         initVgafx();
         expected = {};
     }
@@ -31,10 +33,11 @@ class ScreenTest : public ::testing::Test {
         return pc::videoMemory()[static_cast<size_t>(y * model::kWidth + x)];
     }
 
-    // The visible screen is exactly `expected`, pixel for pixel.
+    // The visible screen is exactly `expected`, pixel for pixel, and nothing lies beyond it.
     void expectScreen() const {
         const std::string diff = model::differences(visible(), expected.px);
         EXPECT_TRUE(diff.empty()) << diff;
+        expectNothingBeyondScreen();
     }
 
     // Offsets 64000 ... 65535 of the segment are still as initVgafx left them.

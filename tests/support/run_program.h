@@ -49,7 +49,8 @@ inline std::filesystem::path freshFolder(const std::filesystem::path& base,
 
 // Runs `program` with `args` in an environment that is the test's own minus every VGAFX_
 // variable, plus `settings`. Standard input is the file descriptor `inputFd` (duplicated, so the
-// caller keeps its own); standard output and error go to files in `dir`.
+// caller keeps its own), or closed when it is negative; standard output and error go to files
+// in `dir`.
 inline Result runWithInput(const std::string& program, const Settings& settings, int inputFd,
                            const std::filesystem::path& dir, std::vector<std::string> args = {}) {
     std::vector<std::string> env;
@@ -67,7 +68,11 @@ inline Result runWithInput(const std::string& program, const Settings& settings,
     const std::string errPath = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+    if (inputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    }
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
