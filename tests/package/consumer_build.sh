@@ -3,6 +3,7 @@
 # the prefix elsewhere, then builds the palette chart example against the moved copy twice, as a
 # CMake project (find_package) and with pkg-config, runs each headless and checks its screen.
 #   consumer_build.sh SOURCE BUILD WORK CHECKER CXX GENERATOR
+# CXXFLAGS, if set, are the flags vgafx was built with (sanitizers, say); the consumer uses them too.
 set -euo pipefail
 source_dir=$1 build_dir=$2 work=$3 checker=$4 cxx=$5 generator=$6
 
@@ -37,5 +38,6 @@ run_headless "$work/cmake-build/palette_chart" "$work/cmake.dmp"
 # 2. A plain compiler command with the flags pkg-config gives.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -r -a flags <<<"$(pkg-config --cflags --libs vgafx)"
-"$cxx" "$source_dir/examples/palette_chart.cpp" "${flags[@]}" -o "$work/pkg-config-chart"
+read -r -a extra <<<"${CXXFLAGS:-}"
+"$cxx" "${extra[@]}" "$source_dir/examples/palette_chart.cpp" "${flags[@]}" -o "$work/pkg-config-chart"
 run_headless "$work/pkg-config-chart" "$work/pkg-config.dmp"
