@@ -165,6 +165,9 @@ TEST_F(RecorderTest, AStillScreenBecomesOneLongerFrame) {
     // 20 frames of about 2.85 hundredths each.
     EXPECT_NEAR(movie.images[1].delay, 20 * kFrameHundredths, 1.0);
     EXPECT_EQ(movie.images[2].indices, screen.pixels());
+    // Leaving with the screen of the last frame adds only the second of hold to that frame.
+    EXPECT_GE(movie.images[2].delay, 102);
+    EXPECT_LE(movie.images[2].delay, 103);
 }
 
 TEST_F(RecorderTest, AFrameInAnotherPaletteBringsItsOwnTableAndTheWholeScreen) {

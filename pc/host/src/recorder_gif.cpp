@@ -173,9 +173,7 @@ GifRecorder::~GifRecorder() {
 void GifRecorder::take(const Frame& frame) {
     if (gif_ == nullptr) return;
     const uint32_t delay = scheduledDelay(framesTaken_++);
-    const bool same = havePending_ && frame.palette == pendingPalette_ &&
-                      std::equal(frame.pixels.begin(), frame.pixels.end(), pending_.begin());
-    if (same && pendingDelay_ + delay <= kMaxDelay) {
+    if (sameAsPending(frame) && pendingDelay_ + delay <= kMaxDelay) {
         pendingDelay_ += delay;
         return;
     }
@@ -184,6 +182,11 @@ void GifRecorder::take(const Frame& frame) {
     pendingPalette_ = frame.palette;
     pendingDelay_ = delay;
     havePending_ = true;
+}
+
+bool GifRecorder::sameAsPending(const Frame& frame) const {
+    return havePending_ && frame.palette == pendingPalette_ &&
+           std::equal(frame.pixels.begin(), frame.pixels.end(), pending_.begin());
 }
 
 bool GifRecorder::writePending() {
@@ -241,7 +244,9 @@ bool GifRecorder::writePending() {
 }
 
 bool GifRecorder::finish(const Frame& last) {
-    take(last);
+    // Leaving the mode is not a tick of the frame clock: a screen that has not changed since the
+    // last frame only extends that frame by the hold.
+    if (!sameAsPending(last)) take(last);
     if (gif_ == nullptr) return false;
     pendingDelay_ = std::min(pendingDelay_ + kHoldLast, kMaxDelay);
     return close();

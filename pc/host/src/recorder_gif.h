@@ -52,6 +52,7 @@ class GifRecorder {
   private:
     GifRecorder(std::string path, uint64_t pollsPerFrame, GifFileType* gif, const Palette& palette);
     void take(const Frame& frame);
+    bool sameAsPending(const Frame& frame) const;
     bool writePending();
     bool close();
     void fail(int gifError);
