@@ -51,12 +51,15 @@ Rect changedRect(const std::vector<uint8_t>& before, const std::vector<uint8_t>&
         const uint8_t* a = before.data() + y * kWidth;
         const uint8_t* b = after.data() + y * kWidth;
         if (std::memcmp(a, b, kWidth) == 0) continue;
+        // The rows differ, so both searches stop inside the row.
         int first = 0;
-        while (a[first] == b[first])
+        while (a[first] == b[first]) {
             ++first;
+        }
         int last = kWidth - 1;
-        while (a[last] == b[last])
+        while (a[last] == b[last]) {
             --last;
+        }
         r.left = std::min(r.left, first);
         r.right = std::max(r.right, last + 1);
         r.top = std::min(r.top, y);
