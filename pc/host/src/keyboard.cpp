@@ -39,11 +39,15 @@ int kbhit() {
     pc::Machine& m = pc::machine();
     pc::KeyboardState& k = m.keyboard;
     ++k.polls;
+    if (m.recorder) [[unlikely]] m.recorder->poll({pc::visibleScreen(), m.palette});
     if (!pc::refreshDue(k)) {
         if (m.settings.keyAfter) return k.polls >= *m.settings.keyAfter;
         return k.keyWaiting;
     }
-    if (m.display && m.mode == 0x13) m.display->refresh({pc::visibleScreen(), m.palette});
+    if (m.display && m.mode == 0x13) {
+        m.display->refresh({pc::visibleScreen(), m.palette});
+        if (m.recorder) m.recorder->refreshed({pc::visibleScreen(), m.palette});
+    }
     if (m.settings.keyAfter) return k.polls >= *m.settings.keyAfter;  // scripted: input is ignored
     if (!k.keyWaiting) {
         k.keyWaiting = (m.display && m.display->keyWaiting()) || pc::inputWaiting(k, m.display.get());

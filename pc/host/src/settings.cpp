@@ -3,18 +3,28 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace pc {
 
-void reportProblem(const std::string& message) {
-    std::fprintf(stderr, "vgafx: %s\n", message.c_str());
+void reportProblem(const std::string& message) { std::fprintf(stderr, "vgafx: %s\n", message.c_str()); }
+
+std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    uint64_t value = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        const auto digit = static_cast<uint64_t>(*p - '0');
+        if (value > (max - digit) / 10) return std::nullopt;  // would pass max
+        value = value * 10 + digit;
+    }
+    if (value == 0) return std::nullopt;
+    return value;
 }
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string decimal(double v) {
     char text[32];
@@ -22,9 +32,7 @@ std::string decimal(double v) {
     return text;
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -40,8 +48,9 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
     if (text.empty()) return {std::nullopt, "is empty"};
     const bool signedText = text[0] == '-' || text[0] == '+';
     const size_t start = signedText ? 1 : 0;
-    if (start == text.size() || !isDigit(text[start]))
+    if (start == text.size() || !isDigit(text[start])) {
         return {std::nullopt, "is not a whole number"};
+    }
     if (text[0] == '-') return {std::nullopt, "is negative"};
     if (text[0] == '+') return {std::nullopt, "has a sign; write the digits alone"};
     uint64_t value = 0;
@@ -59,8 +68,9 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
     if (tooLarge || value > max) {
         return {std::nullopt, "is too large (the most is " + std::to_string(max) + ")"};
     }
-    if (value < min)
+    if (value < min) {
         return {std::nullopt, "is below " + std::to_string(min) + ", the least allowed"};
+    }
     return {value, {}};
 }
 
@@ -94,11 +104,6 @@ Parsed<bool> parseSwitch(std::string_view text) {
     return {std::nullopt, "is neither on (1, yes, on, true) nor off (0, no, off, false)"};
 }
 
-std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
-    if (text == nullptr) return std::nullopt;
-    return parseWholeNumber(text, 1, max).value;
-}
-
 std::string quotedValue(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
@@ -118,12 +123,19 @@ std::string quotedValue(std::string_view text) {
     return out + "\"";
 }
 
-std::string readPathSetting(const char* name) {
+namespace {
+
+std::string quoted(const char* value) { return quotedValue(value); }
+
+// A path setting: unset means off; set but empty is reported and also means off.
+std::string readPath(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) return {};
     if (*value == '\0') reportProblem(std::string(name) + " is empty; no file is written");
     return value;
 }
+
+}  // namespace
 
 Settings readSettings() {
     Settings s;
@@ -132,8 +144,7 @@ Settings readSettings() {
         // printable ASCII, which could not be shown there on one line, is turned away here.
         const std::string_view name(display);
         bool printable = true;
-        for (const char c : name)
-            printable = printable && c >= 0x20 && c < 0x7F;
+        for (const char c : name) printable = printable && c >= 0x20 && c < 0x7F;
         if (name.empty()) {
             reportProblem("VGAFX_DISPLAY is empty; choosing the best display available");
         } else if (!printable) {
@@ -143,11 +154,27 @@ Settings readSettings() {
             s.display = display;
         }
     }
-    s.keyAfter = readSetting(
-        "VGAFX_KEY_AFTER", [](std::string_view t) { return parseWholeNumber(t, 1, UINT64_MAX); },
-        "ignoring it, a real key ends the program");
-    s.screenshotPath = readPathSetting("VGAFX_SCREENSHOT");
-    s.dumpPath = readPathSetting("VGAFX_DUMP");
+
+    if (const char* keyAfter = std::getenv("VGAFX_KEY_AFTER")) {
+        const Parsed<uint64_t> parsed = parseWholeNumber(keyAfter, 1, UINT64_MAX);
+        s.keyAfter = parsed.value;
+        if (!s.keyAfter) {
+            reportProblem(std::string("VGAFX_KEY_AFTER=") + quoted(keyAfter) + " " + parsed.why +
+                          "; ignoring it, a real key "
+                          "ends the program");
+        }
+    }
+    s.screenshotPath = readPath("VGAFX_SCREENSHOT");
+    s.dumpPath = readPath("VGAFX_DUMP");
+    s.recordPath = readPath("VGAFX_RECORD");
+    if (const char* polls = std::getenv("VGAFX_RECORD_POLLS")) {
+        s.recordPolls = parseCount(polls, UINT32_MAX);
+        if (!s.recordPolls) {
+            reportProblem(std::string("VGAFX_RECORD_POLLS=") + quoted(polls) +
+                          " is not a whole number of polls from 1 up; ignoring it, "
+                          "frames are taken at the usual pace");
+        }
+    }
     return s;
 }
 

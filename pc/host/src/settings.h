@@ -10,15 +10,20 @@
 namespace pc {
 
 struct Settings {
-    std::string display;               // VGAFX_DISPLAY; empty picks the best display available
+    std::string display;              // VGAFX_DISPLAY; empty picks the best display available
     std::optional<uint64_t> keyAfter;  // VGAFX_KEY_AFTER: a key is waiting from this poll on
-    std::string screenshotPath;        // VGAFX_SCREENSHOT: PNG of the last screen
-    std::string dumpPath;              // VGAFX_DUMP: the 64000 raw bytes of the last screen
+    std::string screenshotPath;       // VGAFX_SCREENSHOT: PNG of the last screen
+    std::string dumpPath;             // VGAFX_DUMP: the 64000 raw bytes of the last screen
+    std::string recordPath;           // VGAFX_RECORD: animated GIF of the screen while in mode 13h
+    std::optional<uint64_t> recordPolls;  // VGAFX_RECORD_POLLS: one frame per this many polls
 };
 
 // Reads the settings from the environment. A value that makes no sense gets one line on standard
 // error naming the setting, the value and what is done instead.
 Settings readSettings();
+
+// Parses a whole number from 1 up to max, digits only; nullopt for anything else.
+std::optional<uint64_t> parseCount(const char* text, uint64_t max);
 
 // Writes one line "vgafx: <message>" to standard error.
 void reportProblem(const std::string& message);
@@ -40,9 +45,6 @@ Parsed<double> parseDecimal(std::string_view text, double min, double max);
 // A switch: 1, yes, on or true for on; 0, no, off or false for off; any letter case.
 Parsed<bool> parseSwitch(std::string_view text);
 
-// Parses a whole number from 1 up to max, digits only; nullopt for anything else.
-std::optional<uint64_t> parseCount(const char* text, uint64_t max);
-
 // The text of a setting as it appears in a message: quoted, with control characters and other
 // bytes that are not printable ASCII escaped, so that the message stays on one line.
 std::string quotedValue(std::string_view text);
@@ -61,8 +63,5 @@ auto readSetting(const char* name, Parse parse, std::string_view fallback)
     }
     return parsed.value;
 }
-
-// A file-name setting: unset means off; set but empty gets one line and also means off.
-std::string readPathSetting(const char* name);
 
 }  // namespace pc
