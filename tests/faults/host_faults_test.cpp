@@ -105,7 +105,14 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
         {"VGAFX_KEY_AFTER", "+5", "\"+5\"", "has a sign"},
         {"VGAFX_KEY_AFTER", "1.5", "\"1.5\"", "has characters after the number"},
         {"VGAFX_KEY_AFTER", "3\n", "\"3\\x0a\"", "has characters after the number"},
-        {"VGAFX_DISPLAY", "abc", "\"abc\"", "is not a display (known: none"},
+        {"VGAFX_RECORD_POLLS", "", "\"\"", "frames are taken at the usual pace"},
+        {"VGAFX_RECORD_POLLS", "often", "\"often\"", "frames are taken at the usual pace"},
+        {"VGAFX_RECORD_POLLS", "0", "\"0\"", "frames are taken at the usual pace"},
+        {"VGAFX_RECORD_POLLS", "-1", "\"-1\"", "frames are taken at the usual pace"},
+        {"VGAFX_RECORD_POLLS", "4294967296", "\"4294967296\"",
+         "frames are taken at the usual pace"},
+        {"VGAFX_RECORD_POLLS", "10x", "\"10x\"", "frames are taken at the usual pace"},
+        {"VGAFX_DISPLAY", "abc", "\"abc\"", "is not a display (known: "},
         {"VGAFX_DISPLAY", "0", "\"0\"", "choosing another display"},
         {"VGAFX_DISPLAY", "-1", "\"-1\"", "choosing another display"},
         {"VGAFX_DISPLAY", "99999999999999999999", "\"99999999999999999999\"",
@@ -126,6 +133,7 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
         {"VGAFX_DISPLAY", "", "", "VGAFX_DISPLAY is empty; choosing the best display available"},
         {"VGAFX_SCREENSHOT", "", "", "VGAFX_SCREENSHOT is empty; no file is written"},
         {"VGAFX_DUMP", "", "", "VGAFX_DUMP is empty; no file is written"},
+        {"VGAFX_RECORD", "", "", "VGAFX_RECORD is empty; no file is written"},
     };
     for (const Case& c : empties) {
         SCOPED_TRACE(c.setting);
@@ -237,7 +245,7 @@ std::string fileType(const std::string& path) {
 // A screen file that cannot be written gets one line, leaves no temporary file and no partial
 // file under its name, and whatever was there before stays as it was.
 TEST(HostFaults, UnwritableScreenFilesLeaveNothingBehind) {
-    for (const char* setting : {"VGAFX_SCREENSHOT", "VGAFX_DUMP"}) {
+    for (const char* setting : {"VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD"}) {
         for (const Target& t : unwritableTargets()) {
             SCOPED_TRACE(std::string(setting) + ", " + t.name);
             Folder dir;

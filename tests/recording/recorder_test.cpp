@@ -257,10 +257,12 @@ TEST_F(RecorderTest, AFileThatCannotBeWrittenGetsOneLineAndNoRecording) {
 
 TEST_F(RecorderTest, AFailedRenameLeavesNoTemporaryFile) {
     Screen screen;
-    fs::create_directory(path_);  // a folder where the file should go: the rename fails
-    fs::create_directory(fs::path(path_) / "inside");
     auto recorder = GifRecorder::start(path_, 1, screen.frame());
     ASSERT_NE(recorder, nullptr);
+    // A folder where the file should go, made while recording (one there at the start is refused
+    // at once): the rename fails.
+    fs::create_directory(path_);
+    fs::create_directory(fs::path(path_) / "inside");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(recorder->finish(screen.frame()));
     const std::string said = ::testing::internal::GetCapturedStderr();

@@ -13,6 +13,7 @@
 #include <pc.h>
 
 #include "machine.h"
+#include "screen_files.h"
 #include "settings.h"
 
 namespace pc {
@@ -106,10 +107,6 @@ std::string gifText(int error) {
     return text != nullptr ? text : "GIF error " + std::to_string(error);
 }
 
-std::string temporaryName(const std::string& path) {
-    return path + ".tmp-" + std::to_string(getpid());
-}
-
 void reportWriteProblem(const std::string& path, const std::string& why) {
     reportProblem("cannot write VGAFX_RECORD=\"" + path + "\": " + why);
 }
@@ -122,21 +119,21 @@ constexpr GifByteType kAspectByte = 38;
 
 std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_t pollsPerFrame,
                                                 const Frame& first) {
-    const std::string temporary = temporaryName(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reportWriteProblem(path, std::strerror(errno));
+    const ScreenFileTarget file = openScreenFile(path);
+    if (file.fd < 0) {
+        reportWriteProblem(path, file.problem);
         return nullptr;
     }
     int error = 0;
-    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    GifFileType* gif = EGifOpenFileHandle(file.fd, &error);
     if (gif == nullptr) {
-        ::close(fd);
-        std::remove(temporary.c_str());
+        ::close(file.fd);
+        abandonScreenFile(file);
         reportWriteProblem(path, gifText(error));
         return nullptr;
     }
-    std::unique_ptr<GifRecorder> recorder(new GifRecorder(path, pollsPerFrame, gif, first.palette));
+    std::unique_ptr<GifRecorder> recorder(
+        new GifRecorder(path, file, pollsPerFrame, gif, first.palette));
     EGifSetGifVersion(gif, true);
     gif->AspectByte = kAspectByte;
     const ColorTable table(first.palette);
@@ -157,10 +154,10 @@ std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_
     return recorder;
 }
 
-GifRecorder::GifRecorder(std::string path, uint64_t pollsPerFrame, GifFileType* gif,
-                         const Palette& palette)
+GifRecorder::GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame,
+                         GifFileType* gif, const Palette& palette)
     : path_(std::move(path)),
-      temporary_(temporaryName(path_)),
+      file_(std::move(file)),
       pollsPerFrame_(pollsPerFrame),
       gif_(gif),
       filePalette_(palette),
@@ -262,15 +259,14 @@ bool GifRecorder::close() {
     gif_ = nullptr;
     if (EGifCloseFile(gif, &error) == GIF_ERROR) {
         const int saved = errno;
-        std::remove(temporary_.c_str());
+        abandonScreenFile(file_);
         reportWriteProblem(path_, error == E_GIF_ERR_CLOSE_FAILED && saved != 0
                                       ? std::strerror(saved)
                                       : gifText(error));
         return false;
     }
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const int saved = errno;
-        std::remove(temporary_.c_str());
+    if (const int saved = commitScreenFile(file_); saved != 0) {
+        abandonScreenFile(file_);
         reportWriteProblem(path_, std::strerror(saved));
         return false;
     }
@@ -282,7 +278,7 @@ void GifRecorder::fail(int gifError) {
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
     gif_ = nullptr;
-    std::remove(temporary_.c_str());
+    abandonScreenFile(file_);
     reportWriteProblem(path_, gifError == E_GIF_ERR_WRITE_FAILED && saved != 0
                                   ? std::strerror(saved)
                                   : gifText(gifError));

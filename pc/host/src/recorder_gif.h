@@ -4,7 +4,8 @@
 // speed) or on every second display refresh (what a viewer saw, at about 35 frames a second).
 // Each frame stores only the rectangle that changed since the one before, and inside it only the
 // changed pixels (the others are transparent), so a few shapes a frame cost a few hundred bytes.
-// The file is written under a temporary name and renamed into place when the recording ends.
+// A file is written under a temporary name and renamed into place when the recording ends (a
+// device or named pipe is written in place, as for the other screen files).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "display.h"
 #include "palette.h"
+#include "screen_files.h"
 
 struct GifFileType;
 
@@ -50,7 +52,8 @@ class GifRecorder {
     bool finish(const Frame& last);
 
   private:
-    GifRecorder(std::string path, uint64_t pollsPerFrame, GifFileType* gif, const Palette& palette);
+    GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame, GifFileType* gif,
+                const Palette& palette);
     void take(const Frame& frame);
     bool sameAsPending(const Frame& frame) const;
     bool writePending();
@@ -58,7 +61,7 @@ class GifRecorder {
     void fail(int gifError);
 
     std::string path_;
-    std::string temporary_;
+    ScreenFileTarget file_;  // where the bytes go; a temporary file is renamed into place
     uint64_t pollsPerFrame_;
     uint64_t ticks_ = 0;        // polls or refreshes seen
     uint64_t framesTaken_ = 0;  // frames taken, for the delay schedule

@@ -19,6 +19,36 @@
 namespace pc {
 namespace {
 
+// A device, FIFO or socket has no file to replace, so it is opened in place. A FIFO without a
+// reader fails at once instead of blocking for ever.
+ScreenFileTarget openInPlace(const std::string& path) {
+    ScreenFileTarget t;
+    t.fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (t.fd < 0) {
+        t.problem = errno == ENXIO ? "no process reads this named pipe" : std::strerror(errno);
+        return t;
+    }
+    fcntl(t.fd, F_SETFL, fcntl(t.fd, F_GETFL) & ~O_NONBLOCK);
+    return t;
+}
+
+// Opens <target>.tmp-<pid> beside the target, to be renamed to the target when complete.
+ScreenFileTarget openReplacing(const std::string& target) {
+    ScreenFileTarget t;
+    t.target = target;
+    t.temporary = target + ".tmp-" + std::to_string(getpid());
+    t.fd = open(t.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (t.fd < 0 && errno == EEXIST) {  // left behind by an earlier process with the same id
+        unlink(t.temporary.c_str());
+        t.fd = open(t.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (t.fd < 0) {
+        t.problem = std::strerror(errno);
+        t.temporary.clear();
+    }
+    return t;
+}
+
 using Fill = std::function<bool(std::FILE*)>;
 
 bool fail(const char* setting, const std::string& path, const std::string& why) {
@@ -48,93 +78,73 @@ bool fillAndClose(std::FILE* file, const Fill& fill, bool sync) {
     return ok;
 }
 
-std::string reason(int error) {
-    return error != 0 ? std::strerror(error) : "write failed";
-}
-
-// Writes through `fill` into the open descriptor fd, which it takes over.
-bool writeToDescriptor(const char* setting, const std::string& path, int fd, const Fill& fill) {
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        return fail(setting, path, std::strerror(error));
-    }
-    if (!fillAndClose(file, fill, false)) return fail(setting, path, reason(errno));
-    return true;
-}
-
-// A device, FIFO or socket (/dev/full, a terminal, a named pipe) has no file to replace, so it is
-// written in place. A FIFO without a reader fails at once instead of blocking for ever.
-bool writeInPlace(const char* setting, const std::string& path, const Fill& fill) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENXIO) return fail(setting, path, "no process reads this named pipe");
-    if (fd < 0) return fail(setting, path, std::strerror(errno));
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return writeToDescriptor(setting, path, fd, fill);
-}
-
-// Writes through `fill` into <target>.tmp-<pid> beside the target, then renames it to the target.
-// Any failure removes the temporary file and is reported with the setting's name.
-bool writeReplacing(const char* setting, const std::string& path, const std::string& target,
-                    const Fill& fill) {
-    const std::string temporary = target + ".tmp-" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {  // left behind by an earlier process with the same id
-        unlink(temporary.c_str());
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    }
-    if (fd < 0) return fail(setting, path, std::strerror(errno));
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return fail(setting, path, std::strerror(error));
-    }
-    bool ok = fillAndClose(file, fill, true);
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return fail(setting, path, reason(error));
-    }
-    return true;
-}
-
-// Chooses how to write `path`: a folder is refused; a device, FIFO or socket is written in place;
-// anything else (a regular file, a name not yet taken) is replaced through a temporary file, and
-// for a symbolic link that is the file it points to, so that the link stays.
 bool writeScreenFile(const char* setting, const std::string& path, const Fill& fill) {
+    const ScreenFileTarget t = openScreenFile(path);
+    if (t.fd < 0) return fail(setting, path, t.problem);
+    std::FILE* file = fdopen(t.fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(t.fd);
+        abandonScreenFile(t);
+        return fail(setting, path, std::strerror(error));
+    }
+    int error = 0;
+    if (!fillAndClose(file, fill, !t.temporary.empty())) {
+        error = errno != 0 ? errno : EIO;
+    } else {
+        error = commitScreenFile(t);
+    }
+    if (error != 0) {
+        abandonScreenFile(t);
+        return fail(setting, path, std::strerror(error));
+    }
+    return true;
+}
+
+}  // namespace
+
+ScreenFileTarget openScreenFile(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return fail(setting, path, "it is a folder");
-        // The program's own standard output or error (/dev/stdout, /proc/self/fd/2) is written
-        // through the descriptor it already has, after what is already buffered, so that the
-        // output stays in order and a file behind it is neither replaced nor overwritten.
-        for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
-            struct stat ownStat {};
-            if (fstat(own, &ownStat) != 0 || ownStat.st_dev != st.st_dev ||
-                ownStat.st_ino != st.st_ino) {
-                continue;
-            }
-            std::fflush(own == STDOUT_FILENO ? stdout : stderr);
-            const int fd = fcntl(own, F_DUPFD_CLOEXEC, 0);
-            if (fd < 0) return fail(setting, path, std::strerror(errno));
-            return writeToDescriptor(setting, path, fd, fill);
+    if (stat(path.c_str(), &st) != 0) return openReplacing(path);
+    if (S_ISDIR(st.st_mode)) return {-1, {}, {}, "it is a folder"};
+    // The program's own standard output or error (/dev/stdout, /proc/self/fd/2) is written
+    // through the descriptor it already has, after what is already buffered, so that the output
+    // stays in order and a file behind it is neither replaced nor overwritten.
+    for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat ownStat {};
+        if (fstat(own, &ownStat) != 0 || ownStat.st_dev != st.st_dev ||
+            ownStat.st_ino != st.st_ino) {
+            continue;
         }
-        if (!S_ISREG(st.st_mode)) return writeInPlace(setting, path, fill);
-        struct stat link {};
-        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            if (char* real = realpath(path.c_str(), nullptr)) {
-                const std::string target = real;
-                std::free(real);
-                return writeReplacing(setting, path, target, fill);
-            }
+        std::fflush(own == STDOUT_FILENO ? stdout : stderr);
+        ScreenFileTarget t;
+        t.fd = fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (t.fd < 0) t.problem = std::strerror(errno);
+        return t;
+    }
+    if (!S_ISREG(st.st_mode)) return openInPlace(path);
+    // A symbolic link to a file: the file it points to is replaced, and the link stays.
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            const std::string target = real;
+            std::free(real);
+            return openReplacing(target);
         }
     }
-    return writeReplacing(setting, path, path, fill);
+    return openReplacing(path);
 }
+
+int commitScreenFile(const ScreenFileTarget& t) {
+    if (t.temporary.empty()) return 0;
+    return std::rename(t.temporary.c_str(), t.target.c_str()) == 0 ? 0 : errno;
+}
+
+void abandonScreenFile(const ScreenFileTarget& t) {
+    if (!t.temporary.empty()) unlink(t.temporary.c_str());
+}
+
+namespace {
 
 // libpng reports errors through these; the failure is reported once, by the caller.
 [[noreturn]] void pngError(png_structp png, png_const_charp) {

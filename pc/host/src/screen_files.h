@@ -16,4 +16,21 @@ namespace pc {
 bool writeScreenshot(const std::string& path, const Frame& frame);
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels);
 
+// Where the bytes of a screen file go, for writers that produce the file themselves. A regular
+// file or a name not yet taken gets a temporary file beside it (beside the file a symbolic link
+// points to, for a link), which commitScreenFile renames into place once the writer has closed
+// fd; a device or named pipe, and the program's own standard output or error, are written in
+// place; a folder is refused.
+struct ScreenFileTarget {
+    int fd = -1;            // open for writing; -1 when the file cannot be written
+    std::string temporary;  // empty when written in place
+    std::string target;     // the name the temporary file takes
+    std::string problem;    // why fd is -1
+};
+ScreenFileTarget openScreenFile(const std::string& path);
+// Puts a finished temporary file in place: 0, or the errno of the failed rename.
+int commitScreenFile(const ScreenFileTarget& t);
+// Removes the temporary file of a write that failed.
+void abandonScreenFile(const ScreenFileTarget& t);
+
 }  // namespace pc
