@@ -91,16 +91,18 @@ Result run(const std::string& program, const Options& o) {
 
     Result r;
     int status = 0;
+    rusage usage{};
     for (int waited = 0;; ++waited) {
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
         if (waited >= o.timeoutSeconds * 100) {
             r.hung = true;
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             break;
         }
         usleep(10'000);
     }
+    r.maxRssKb = usage.ru_maxrss;
     r.exited = WIFEXITED(status);
     r.exitStatus = r.exited ? WEXITSTATUS(status) : -1;
     r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -34,6 +34,7 @@ struct Result {
     int exitStatus = -1;
     int signal = 0;     // the signal that ended it, if any
     bool hung = false;  // killed after the timeout
+    long maxRssKb = 0;  // peak resident set size of the child, in KiB
     std::string out, err;
 };
 

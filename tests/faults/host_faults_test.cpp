@@ -312,4 +312,21 @@ TEST(HostFaults, ClosedOrBrokenOutputEndsQuietly) {
     }
 }
 
+// A long run keeps its memory flat: a hundred times as many passes need no more memory than the
+// few pages of slack that loading and page-fault timing give.
+TEST(HostFaults, MemoryStaysFlatOverALongRun) {
+    const auto peakAfter = [](const char* passes) {
+        faults::Options o;
+        o.timeoutSeconds = 120;
+        const auto r = pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", passes}}, o);
+        EXPECT_TRUE(r.exited && r.exitStatus == 0) << passes << " passes";
+        return r.maxRssKb;
+    };
+    const long shortRun = peakAfter("10000");
+    const long longRun = peakAfter("1000000");
+    ASSERT_GT(shortRun, 0);
+    EXPECT_LE(longRun - shortRun, 512)
+        << "peak RSS " << shortRun << " KiB after 10^4 passes, " << longRun << " KiB after 10^6";
+}
+
 }  // namespace
