@@ -94,6 +94,17 @@ TEST(SettingsParse, Switches) {
     }
 }
 
+TEST(SettingsParse, Choices) {
+    const auto aspect = [](const char* t) { return pc::parseChoice(t, {"4:3", "square"}); };
+    EXPECT_EQ(aspect("4:3").value, 0u);
+    EXPECT_EQ(aspect("square").value, 1u);
+    for (const char* bad : {"", "Square", "4:3 ", "16:9"}) {
+        const auto parsed = aspect(bad);
+        EXPECT_FALSE(parsed.value) << bad;
+        EXPECT_EQ(parsed.why, *bad == '\0' ? "is empty" : "is not one of 4:3, square") << bad;
+    }
+}
+
 TEST(SettingsParse, QuotedValuesStayOnOneLine) {
     EXPECT_EQ(pc::quotedValue("abc"), "\"abc\"");
     EXPECT_EQ(pc::quotedValue("a\nb\tc"), "\"a\\x0ab\\x09c\"");

@@ -104,6 +104,17 @@ Parsed<bool> parseSwitch(std::string_view text) {
     return {std::nullopt, "is neither on (1, yes, on, true) nor off (0, no, off, false)"};
 }
 
+Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names) {
+    if (text.empty()) return {std::nullopt, "is empty"};
+    std::string list;
+    size_t index = 0;
+    for (const std::string_view name : names) {
+        if (text == name) return {index, {}};
+        list += (index++ == 0 ? "" : ", ") + std::string(name);
+    }
+    return {std::nullopt, "is not one of " + list};
+}
+
 std::string quotedValue(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";

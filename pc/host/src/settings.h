@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ Parsed<double> parseDecimal(std::string_view text, double min, double max);
 
 // A switch: 1, yes, on or true for on; 0, no, off or false for off; any letter case.
 Parsed<bool> parseSwitch(std::string_view text);
+
+// One of `names`, exactly as written there: its index in the list.
+Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names);
 
 // The text of a setting as it appears in a message: quoted, with control characters and other
 // bytes that are not printable ASCII escaped, so that the message stays on one line.
