@@ -5,12 +5,9 @@
 #                               VGAFX_DOS_TOOLCHAIN_WHY to the reason when it does not.
 #   vgafx_add_com(<target> OUTPUT <file.COM> SOURCES <src>... [INCLUDE_DIRECTORIES <dir>...])
 #                               builds a .COM from C++ (.cpp) and assembly (.S) sources.
-include_guard(GLOBAL)
 
-include(CheckCXXSourceCompiles)
-include(CMakePushCheckState)
-
-set(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+# Variables come first: they belong to the scope of each includer, the functions are global.
+get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 # Freestanding real-mode code: no library, no exceptions or RTTI, no unwind tables, absolute
 # addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in TLS).
@@ -22,6 +19,11 @@ set(VGAFX_DOS_CXX_FLAGS
   -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
   -Wall -Wextra -Wpedantic)
 set(VGAFX_DOS_ASM_FLAGS -m16)
+
+include_guard(GLOBAL)
+
+include(CheckCXXSourceCompiles)
+include(CMakePushCheckState)
 
 function(vgafx_find_dos_toolchain)
   if(DEFINED CACHE{VGAFX_DOS_TOOLCHAIN})
