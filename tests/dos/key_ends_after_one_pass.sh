@@ -24,6 +24,16 @@ host_dump 1 "$work/host1.bin"
 same_screen "$work/host1.bin" "$work/c/DUMP.BIN" "with a key waiting"
 echo "with a key waiting: one pass, then the banner with CR LF"
 
+# A VGAFX_KEY_AFTER that is no pass count is ignored (with a message on the console), so the
+# typed key ends the program; reading the digits in front would draw 12 passes instead.
+rm -f "$work/c/OUT.TXT" "$work/c/DUMP.BIN"
+status=0
+dos_session 60 "set VGAFX_KEY_AFTER=12x" "PUTKEY" "set VGAFX_DUMP=C:\\DUMP.BIN" "PIXSHOW > OUT.TXT" ||
+    status=$?
+[ "$status" -ne 124 ] || fail "with VGAFX_KEY_AFTER=12x and a key waiting, PIXSHOW.COM did not end"
+same_screen "$work/host1.bin" "$work/c/DUMP.BIN" "with VGAFX_KEY_AFTER=12x and a key waiting"
+echo "VGAFX_KEY_AFTER=12x: ignored, the key ends the program after one pass"
+
 # Without a key, the program is still drawing when the time runs out, and has printed nothing.
 rm -f "$work/c/OUT.TXT" "$work/c/DUMP.BIN"
 status=0

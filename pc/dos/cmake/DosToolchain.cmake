@@ -4,7 +4,9 @@
 #   vgafx_find_dos_toolchain()  sets VGAFX_DOS_TOOLCHAIN (cached) to whether it works here, and
 #                               VGAFX_DOS_TOOLCHAIN_WHY to the reason when it does not.
 #   vgafx_add_com(<target> OUTPUT <file.COM> SOURCES <src>... [INCLUDE_DIRECTORIES <dir>...])
-#                               builds a .COM from C++ (.cpp) and assembly (.S) sources.
+#                               builds a .COM from C++ (.cpp) and assembly (.S) sources; a
+#                               program on the DOS PC lists ${VGAFX_DOS_RUNTIME_SOURCES} first
+#                               and ${VGAFX_DOS_INCLUDE_DIR} among its include directories.
 
 # Variables come first: they belong to the scope of each includer, the functions are global.
 get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -19,6 +21,14 @@ set(VGAFX_DOS_CXX_FLAGS
   -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
   -Wall -Wextra -Wpedantic)
 set(VGAFX_DOS_ASM_FLAGS -m16)
+
+# The DOS PC every program links: start-up code first, then the runtime.
+set(VGAFX_DOS_INCLUDE_DIR ${VGAFX_DOS_DIR}/include)
+set(VGAFX_DOS_RUNTIME_SOURCES "")
+foreach(name crt0.S keyboard.cpp machine.cpp memory.cpp parse_count.cpp screen_files.cpp
+        settings.cpp stdio.cpp video_mode.cpp)
+  list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_DOS_DIR}/src/${name})
+endforeach()
 
 include_guard(GLOBAL)
 

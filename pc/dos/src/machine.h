@@ -27,9 +27,6 @@ extern Machine machine;
 // prefix. A value that makes no sense gets one line on standard error.
 void readSettings(Settings& settings);
 
-// Parses a whole number from 1 up to 2^64 - 1, digits only; 0 for anything else.
-uint64_t parseCount(const char* text);
-
 // Writes the 64000 bytes of the screen to path. A failure removes the file and gets one line
 // on standard error; the result says whether the file was written.
 bool writeDump(const char* path);
