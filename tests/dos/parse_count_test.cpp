@@ -20,7 +20,7 @@ TEST(DosParseCount, AcceptsWholeNumbersFromOneUpAndRejectsTheRest) {
         {"4294967296", 4294967296u},  // past 32 bits
         {"18446744073709551615", UINT64_MAX},
         {"18446744073709551616", 0},  // one past the largest
-        {"18446744073709551620", 0},  // last digit past the limit with a prefix equal to it
+        {"18446744073709551619", 0},  // would wrap to 3: the last digit passes the limit
         {"99999999999999999999", 0},
         {"184467440737095516150", 0},
         {"0", 0},

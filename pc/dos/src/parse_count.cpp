@@ -10,7 +10,7 @@ uint64_t parseCount(const char* text) {
         if (*p < '0' || *p > '9') return 0;
         const auto digit = static_cast<uint64_t>(*p - '0');
         // Limits are folded at compile time: a 64-bit division would need a library routine.
-        if (value > kMax / 10 || false) return 0;
+        if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) return 0;
         value = value * 10 + digit;
     }
     return value;
