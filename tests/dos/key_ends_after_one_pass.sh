@@ -37,8 +37,9 @@ echo "VGAFX_KEY_AFTER=12x: ignored, the key ends the program after one pass"
 # Without a key, the program is still drawing when the time runs out, and has printed nothing.
 rm -f "$work/c/OUT.TXT" "$work/c/DUMP.BIN"
 status=0
-dos_session 4 "set VGAFX_DUMP=C:\\DUMP.BIN" "PIXSHOW > OUT.TXT" || status=$?
+dos_session 5 "set VGAFX_DUMP=C:\\DUMP.BIN" "PIXSHOW > OUT.TXT" || status=$?
 [ "$status" -eq 124 ] || fail "without a key, PIXSHOW.COM ended by itself (status $status)"
+[ -f "$work/c/OUT.TXT" ] || fail "without a key, PIXSHOW.COM was not started within 5 s"
 [ ! -s "$work/c/OUT.TXT" ] || fail "without a key, PIXSHOW.COM printed its banner"
 [ ! -e "$work/c/DUMP.BIN" ] || fail "without a key, PIXSHOW.COM left mode 13h"
-echo "without a key: still drawing after 4 s"
+echo "without a key: still drawing after 5 s"
