@@ -106,6 +106,7 @@ function(vgafx_add_com target)
     COMMAND ${CMAKE_LINKER} -m elf_i386 -T ${script} --gc-sections --no-warn-rwx-segments
             -Map ${objdir}/${stem}.map -o ${elf} ${objects}
     COMMAND ${CMAKE_OBJCOPY} -O binary ${elf} ${arg_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -DFILE=${arg_OUTPUT} -P ${VGAFX_DOS_DIR}/cmake/ReportSize.cmake
     DEPENDS ${objects} ${script}
     COMMENT "Linking ${stem}.COM"
     VERBATIM)
