@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Functions for the DOS tests, sourced by each of them. A DOS session is one headless DOSBox run
 # of a batch of commands in a folder mounted as C:, with a time limit.
 #

@@ -2,6 +2,7 @@
 # PIXSHOW.COM in DOSBox draws the same 64000 bytes as the host build, after N passes for each N
 # given, with VGAFX_KEY_AFTER and VGAFX_DUMP set in the DOS environment. A dump that cannot be
 # written does not disturb the run: the banner still comes, and no file appears.
+# shellcheck source=tests/dos/dosbox_session.sh
 source "$(dirname "$0")/dosbox_session.sh"
 
 [ $# -gt 0 ] || fail "no pass counts given"

@@ -2,6 +2,7 @@
 # A keystroke typed before PIXSHOW.COM starts ends it after one pass; its redirected output is
 # the banner with CR LF line ends. Without a key it keeps drawing.
 # Extra argument: PUTKEY.COM, which puts the keystroke into the BIOS keyboard buffer.
+# shellcheck source=tests/dos/dosbox_session.sh
 source "$(dirname "$0")/dosbox_session.sh"
 
 putkey=$1

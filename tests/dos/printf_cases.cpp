@@ -24,7 +24,9 @@ const Text kTexts[] = {
 
 int main() {
     bool ok = true;
-    for (const Text& t : kTexts) ok = printf(t.text) == t.characters && ok;
+    for (const Text& t : kTexts) {
+        if (printf(t.text) != t.characters) ok = false;
+    }
     printf(ok ? "return values: ok\n" : "return values: FAIL\n");
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 # PRINTF.COM in DOSBox: printf writes fixed texts to standard output with CR LF line ends and
 # "%%" as "%", and returns the number of characters of the text.
 # Extra arguments: PRINTF.COM, the expected output.
+# shellcheck source=tests/dos/dosbox_session.sh
 source "$(dirname "$0")/dosbox_session.sh"
 
 cp "$1" "$work/c/PRINTF.COM"

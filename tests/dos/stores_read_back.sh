@@ -2,6 +2,7 @@
 # STORES.COM in DOSBox: the DOS PC's byte and word stores land where and in the order pc.h
 # says, including the word at FFFFh that wraps to offset 0.
 # Extra argument: STORES.COM.
+# shellcheck source=tests/dos/dosbox_session.sh
 source "$(dirname "$0")/dosbox_session.sh"
 
 cp "$1" "$work/c/STORES.COM"
