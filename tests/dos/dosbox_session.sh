@@ -35,6 +35,8 @@ cp "$com" "$work/c/PIXSHOW.COM"
 
 # dos_session SECONDS COMMAND...: runs the DOS commands, one a line, then leaves DOSBox. Returns
 # timeout's status: 124 when the time ran out. DOSBox's own messages go to $work/dosbox.log.
+# The emulated PC is a 386 (DOSBox then treats the instructions of later processors as invalid)
+# with a VGA, at the fastest speed the host allows; no sound.
 dos_session() {
     local seconds=$1
     shift
@@ -46,7 +48,8 @@ output=surface
 machine=svga_s3
 memsize=16
 [cpu]
-core=auto
+core=normal
+cputype=386
 cycles=max
 [mixer]
 nosound=true

@@ -1,5 +1,6 @@
-// The DOS and BIOS services the runtime uses, as inline assembly. Each one loads FS with A000h
-// again afterwards (see pc.h): a resident program or BIOS may use FS without restoring it.
+// The DOS and BIOS services the runtime uses, as inline assembly. Each service call loads FS
+// with A000h again afterwards (see pc.h): a resident program or BIOS may use FS without
+// restoring it.
 #pragma once
 
 #include <cstdint>

@@ -83,8 +83,9 @@ void readSettings(Settings& s) {
         } else if (const uint16_t value = valueOffset(segment, offset, "VGAFX_DUMP=")) {
             readDump(segment, value, s);
         }
-        while (offset < kEnvironmentLimit && farByte(segment, offset) != 0)
+        while (offset < kEnvironmentLimit && farByte(segment, offset) != 0) {
             ++offset;
+        }
         ++offset;  // past the zero that ends the string
     }
 }
