@@ -1,0 +1,136 @@
+// The terminal display under signals: the demo runs in a tmux pane with VGAFX_DISPLAY=terminal,
+// is sent SIGINT, SIGTERM or SIGHUP while it draws, and afterwards the pane's terminal must be as
+// it was: `stty -a` identical, the main screen back, the cursor shown. Skipped when tmux is
+// missing or the build has no terminal display.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a shell command and gives its standard output.
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Waits up to `seconds` for `ready`, checking every 20 ms.
+template <typename Ready>
+bool waitFor(Ready ready, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// One tmux server of our own, on its own socket, killed when the test ends.
+class TmuxPane {
+  public:
+    explicit TmuxPane(const fs::path& dir) : socket_("vgafx-faults-" + std::to_string(getpid())) {
+        // The pane records the terminal's settings, runs the demo (its process id written first),
+        // records them again, and then stays open so that tmux can still be asked about it.
+        const fs::path script = dir / "run.sh";
+        std::ofstream(script) << "cd " << quote(dir.string()) << "\n"
+                              << "stty -a > before.txt\n"
+                              << "sh -c 'echo $$ > pid.txt; exec env -u VGAFX_KEY_AFTER "
+                              << "-u VGAFX_SCREENSHOT -u VGAFX_DUMP -u VGAFX_RECORD "
+                              << "VGAFX_DISPLAY=terminal " << PIXSHOW_PATH << " 2> err.txt'\n"
+                              << "stty -a > after.txt\n"
+                              << "sleep 60\n";
+        started_ =
+            std::system(("tmux -L " + socket_ + " -f /dev/null new-session -d -x 100 -y 40 " +
+                         quote("sh " + script.string()))
+                            .c_str()) == 0;
+    }
+    ~TmuxPane() { std::system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str()); }
+    bool started() const { return started_; }
+    // A pane format such as #{alternate_on} or #{cursor_flag}.
+    std::string ask(const std::string& format) const {
+        std::string out = capture("tmux -L " + socket_ + " display-message -p " + quote(format));
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+
+  private:
+    std::string socket_;
+    bool started_ = false;
+};
+
+class TerminalSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalSignals, RestoreTheTerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    char name[] = "/tmp/vgafx-faults-tty-XXXXXX";
+    const fs::path dir = mkdtemp(name);
+    {
+        TmuxPane pane(dir);
+        ASSERT_TRUE(pane.started());
+        ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "pid.txt"); }, 10));
+        const pid_t pid = std::stoi(contents(dir / "pid.txt"));
+        // Drawing has begun once the display has switched the pane to the alternate screen.
+        // A build without the terminal display says so at once and shows nothing.
+        const auto fellBack = [&] {
+            return contents(dir / "err.txt").find("VGAFX_DISPLAY") != std::string::npos;
+        };
+        waitFor([&] { return fellBack() || pane.ask("#{alternate_on}") == "1"; }, 10);
+        const bool drawing = pane.ask("#{alternate_on}") == "1";
+        const std::string said = contents(dir / "err.txt");
+        if (!drawing && said.find("VGAFX_DISPLAY") != std::string::npos) {
+            kill(pid, SIGKILL);  // our own child, showing on `none` instead
+            fs::remove_all(dir);
+            GTEST_SKIP() << "no terminal display in this build: " << said;
+        }
+        ASSERT_TRUE(drawing) << "the demo never showed the picture: " << contents(dir / "err.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well inside its frames
+
+        ASSERT_EQ(kill(pid, GetParam()), 0);
+        ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "after.txt"); }, 10))
+            << "the demo did not end after signal " << GetParam();
+        ASSERT_TRUE(waitFor([&] { return !contents(dir / "after.txt").empty(); }, 5));
+        EXPECT_EQ(contents(dir / "after.txt"), contents(dir / "before.txt"));
+        EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
+        EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileDrawing, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGINT    ? "SIGINT"
+                                    : info.param == SIGTERM ? "SIGTERM"
+                                                            : "SIGHUP";
+                         });
+
+}  // namespace
