@@ -53,10 +53,10 @@ std::string quote(const std::string& s) {
     return "'" + s + "'";
 }
 
-// One tmux server of our own, on its own socket, killed when the test ends.
+// One tmux server of our own, on a socket in the test's folder, killed when the test ends.
 class TmuxPane {
   public:
-    explicit TmuxPane(const fs::path& dir) : socket_("vgafx-faults-" + std::to_string(getpid())) {
+    explicit TmuxPane(const fs::path& dir) : socket_(quote((dir / "tmux.socket").string())) {
         // The pane records the terminal's settings, runs the demo (its process id written first),
         // records them again, and then stays open so that tmux can still be asked about it.
         const fs::path script = dir / "run.sh";
@@ -68,15 +68,15 @@ class TmuxPane {
                               << "stty -a > after.txt\n"
                               << "sleep 60\n";
         started_ =
-            std::system(("tmux -L " + socket_ + " -f /dev/null new-session -d -x 100 -y 40 " +
+            std::system(("tmux -S " + socket_ + " -f /dev/null new-session -d -x 100 -y 40 " +
                          quote("sh " + script.string()))
                             .c_str()) == 0;
     }
-    ~TmuxPane() { std::system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str()); }
+    ~TmuxPane() { std::system(("tmux -S " + socket_ + " kill-server 2>/dev/null").c_str()); }
     bool started() const { return started_; }
     // A pane format such as #{alternate_on} or #{cursor_flag}.
     std::string ask(const std::string& format) const {
-        std::string out = capture("tmux -L " + socket_ + " display-message -p " + quote(format));
+        std::string out = capture("tmux -S " + socket_ + " display-message -p " + quote(format));
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
@@ -89,41 +89,45 @@ class TmuxPane {
 
 class TerminalSignals : public ::testing::TestWithParam<int> {};
 
-TEST_P(TerminalSignals, RestoreTheTerminal) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmux is not installed";
-    char name[] = "/tmp/vgafx-faults-tty-XXXXXX";
-    const fs::path dir = mkdtemp(name);
-    {
-        TmuxPane pane(dir);
-        ASSERT_TRUE(pane.started());
-        ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "pid.txt"); }, 10));
-        const pid_t pid = std::stoi(contents(dir / "pid.txt"));
-        // Drawing has begun once the display has switched the pane to the alternate screen.
-        // A build without the terminal display says so at once and shows nothing.
-        const auto fellBack = [&] {
-            return contents(dir / "err.txt").find("VGAFX_DISPLAY") != std::string::npos;
-        };
-        waitFor([&] { return fellBack() || pane.ask("#{alternate_on}") == "1"; }, 10);
-        const bool drawing = pane.ask("#{alternate_on}") == "1";
-        const std::string said = contents(dir / "err.txt");
-        if (!drawing && said.find("VGAFX_DISPLAY") != std::string::npos) {
-            kill(pid, SIGKILL);  // our own child, showing on `none` instead
-            fs::remove_all(dir);
-            GTEST_SKIP() << "no terminal display in this build: " << said;
-        }
-        ASSERT_TRUE(drawing) << "the demo never showed the picture: " << contents(dir / "err.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well inside its frames
-
-        ASSERT_EQ(kill(pid, GetParam()), 0);
-        ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "after.txt"); }, 10))
-            << "the demo did not end after signal " << GetParam();
-        ASSERT_TRUE(waitFor([&] { return !contents(dir / "after.txt").empty(); }, 5));
-        EXPECT_EQ(contents(dir / "after.txt"), contents(dir / "before.txt"));
-        EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
-        EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";
+// Removes a folder and what is in it when it goes out of scope.
+struct RemovedAtEnd {
+    fs::path path;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
     }
-    fs::remove_all(dir);
+};
+
+TEST_P(TerminalSignals, RestoreTheTerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    char name[] = "/tmp/vgafx-faults-tty-XXXXXX";
+    const RemovedAtEnd dir{mkdtemp(name)};  // outlives the pane, whose socket lies inside
+    const TmuxPane pane(dir.path);
+    ASSERT_TRUE(pane.started());
+    const auto file = [&](const char* n) { return contents(dir.path / n); };
+    ASSERT_TRUE(waitFor([&] { return !file("pid.txt").empty(); }, 10));
+    const pid_t pid = std::stoi(file("pid.txt"));
+    // Drawing has begun once the display has switched the pane to the alternate screen; a build
+    // without the terminal display says so at once on standard error and shows nothing.
+    const auto fellBack = [&] {
+        return file("err.txt").find("VGAFX_DISPLAY") != std::string::npos;
+    };
+    waitFor([&] { return fellBack() || pane.ask("#{alternate_on}") == "1"; }, 10);
+    if (pane.ask("#{alternate_on}") != "1" && fellBack()) {
+        kill(pid, SIGKILL);  // our own child, waiting for a key on `none` instead
+        GTEST_SKIP() << "no terminal display in this build: " << file("err.txt");
+    }
+    ASSERT_EQ(pane.ask("#{alternate_on}"), "1") << "no picture shown: " << file("err.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well inside its frames
+
+    ASSERT_EQ(kill(pid, GetParam()), 0);
+    ASSERT_TRUE(waitFor([&] { return !file("after.txt").empty(); }, 10))
+        << "the demo did not end after signal " << GetParam();
+    EXPECT_EQ(file("after.txt"), file("before.txt"));
+    EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
+    EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";
 }
 
 INSTANTIATE_TEST_SUITE_P(WhileDrawing, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
