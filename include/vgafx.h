@@ -76,6 +76,8 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one
 // byte store for an odd last pixel, whose row start comes from offsetTable. The span is clipped
 // to the screen on every side in 32-bit arithmetic; an empty or negative width draws nothing.
+// The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
+// provably stay below 64000, so no store has to wrap at the end of the segment.
 inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
@@ -83,14 +85,14 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (first < 0) first = 0;
     if (end > kWidth) end = kWidth;
     if (first >= end) return;
-    const auto w = static_cast<uint16_t>(end - first);
-    const uint16_t j = w >> 1;
     const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto rowStart = static_cast<uint16_t>(y * kWidth + first);
-    for (uint16_t i = 0; i < j; ++i) {
-        pc::storeWord(static_cast<uint16_t>(rowStart + 2 * i), c);
+    const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
+    auto o = static_cast<uint32_t>(y * kWidth + first);
+    for (; o + 16 <= rowEnd; o += 16) {
+        for (uint32_t k = 0; k < 16; k += 2) pc::storeWord(static_cast<uint16_t>(o + k), c);
     }
-    if (w & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + first + w - 1), color);
+    for (; o + 2 <= rowEnd; o += 2) pc::storeWord(static_cast<uint16_t>(o), c);
+    if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
 }  // namespace vgafx_detail
