@@ -32,6 +32,8 @@ inline constexpr int32_t kHeight = 200;
 
 static_assert(uint32_t{kWidth} * kHeight <= UINT16_MAX + 1u, "the screen fits a 16-bit offset");
 
+inline bool onScreen(int32_t x, int32_t y) { return 0 <= x && x < kWidth && 0 <= y && y < kHeight; }
+
 // Sets one pixel if it lies on the screen. Takes 32-bit coordinates so that callers can pass
 // values that have run past the 16-bit range without wrapping them back onto the screen.
 inline void plot(int32_t x, int32_t y, uint8_t color) {
@@ -59,6 +61,20 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
         n = t;
     }
     int32_t s = m >> 1;
+    if (onScreen(x, y) && onScreen(x2, y2)) {
+        // Every pixel lies between the end points, so none needs clipping: step an offset.
+        const int32_t diagonal = d1x + d1y * kWidth;
+        const int32_t straight = d2x + d2y * kWidth;
+        int32_t offset = offsetTable[y] + x;
+        for (int32_t i = 0; i <= m; ++i) {
+            pc::storeByte(static_cast<uint16_t>(offset), color);
+            s += n;
+            const bool diagonalStep = s >= m;
+            s -= diagonalStep ? m : 0;
+            offset += diagonalStep ? diagonal : straight;
+        }
+        return;
+    }
     for (int32_t i = 0; i <= m; ++i) {
         plot(x, y, color);
         s += n;
