@@ -17,7 +17,6 @@
 // y + height inside 16 bits) the pixels are those of the classic 16-bit routines, to the pixel.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include <pc.h>
@@ -172,10 +171,36 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
 // -2 or less paints nothing.
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const auto xl = static_cast<int32_t>(radius * 0.707107);
-    const auto rd2 = static_cast<uint32_t>(int32_t{radius} * radius);
+    const int32_t rd2 = int32_t{radius} * radius;
+    // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
+    // from the centre.
+    const bool whole = radius >= 0 && x - radius >= 0 && x + radius < vgafx_detail::kWidth &&
+                       y - radius >= 0 && y + radius < vgafx_detail::kHeight;
+    const int32_t centre = whole ? offsetTable[y] + x : 0;
+    // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
+    // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
+    // is exactly what truncating the double square root gives.
+    int32_t c = radius < 0 ? -int32_t{radius} : radius;
     for (int32_t i = 0; i <= xl; ++i) {
-        const uint32_t square = rd2 - static_cast<uint32_t>(i * i);
-        const auto c = static_cast<int32_t>(std::sqrt(static_cast<double>(square)));
+        const int32_t square = rd2 - i * i;
+        c -= c * c > square;  // without a branch: mostly one step down or none
+        while (c * c > square) --c;
+        if (whole) {
+            const int32_t iRows = i * vgafx_detail::kWidth;
+            const int32_t cRows = c * vgafx_detail::kWidth;
+            const auto store = [&](int32_t offset) {
+                pc::storeByte(static_cast<uint16_t>(centre + offset), color);
+            };
+            store(i - cRows);
+            store(c - iRows);
+            store(i + cRows);
+            store(c + iRows);
+            store(-i - cRows);
+            store(-c - iRows);
+            store(-i + cRows);
+            store(-c + iRows);
+            continue;
+        }
         // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
         // point onto the far side of the coordinate range.
         vgafx_detail::plot(x + i, y - c, color);
