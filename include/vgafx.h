@@ -40,6 +40,14 @@ inline void plot(int32_t x, int32_t y, uint8_t color) {
     pc::storeByte(static_cast<uint16_t>(offsetTable[y] + x), color);
 }
 
+// Sets the pixels (x - dx, y) and (x + dx, y) that lie on the screen; the row is tested once.
+inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
+    if (y < 0 || y >= kHeight) return;
+    const int32_t row = offsetTable[y];
+    if (x + dx >= 0 && x + dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x + dx), color);
+    if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
+}
+
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
 // With 32-bit arithmetic every pair of 16-bit end points works: |u|, |v| <= 65535 and the error
 // term stays below 2m, so nothing wraps and the loop runs at most 65536 times.
@@ -203,13 +211,9 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         }
         // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
         // point onto the far side of the coordinate range.
-        vgafx_detail::plot(x + i, y - c, color);
-        vgafx_detail::plot(x + c, y - i, color);
-        vgafx_detail::plot(x + i, y + c, color);
-        vgafx_detail::plot(x + c, y + i, color);
-        vgafx_detail::plot(x - i, y - c, color);
-        vgafx_detail::plot(x - c, y - i, color);
-        vgafx_detail::plot(x - i, y + c, color);
-        vgafx_detail::plot(x - c, y + i, color);
+        vgafx_detail::plotPair(x, i, y - c, color);
+        vgafx_detail::plotPair(x, c, y - i, color);
+        vgafx_detail::plotPair(x, i, y + c, color);
+        vgafx_detail::plotPair(x, c, y + i, color);
     }
 }
