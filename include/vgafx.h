@@ -68,22 +68,9 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
         n = t;
     }
     int32_t s = m >> 1;
-    if (onScreen(x, y) && onScreen(x2, y2)) {
-        // Every pixel lies between the end points, so none needs clipping: step an offset.
-        const int32_t diagonal = d1x + d1y * kWidth;
-        const int32_t straight = d2x + d2y * kWidth;
-        int32_t offset = offsetTable[y] + x;
-        for (int32_t i = 0; i <= m; ++i) {
-            pc::storeByte(static_cast<uint16_t>(offset), color);
-            s += n;
-            const bool diagonalStep = s >= m;
-            s -= diagonalStep ? m : 0;
-            offset += diagonalStep ? diagonal : straight;
-        }
-        return;
-    }
-    for (int32_t i = 0; i <= m; ++i) {
-        plot(x, y, color);
+    int32_t steps = m + 1;  // pixels still to paint, on the screen or off it
+    // Walk the part before the screen, if there is one, without storing.
+    for (; steps > 0 && !onScreen(x, y); --steps) {
         s += n;
         if (s < m) {
             x += d2x;
@@ -93,6 +80,40 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             x += d1x;
             y += d1y;
         }
+    }
+    if (steps == 0) return;
+    // (x, y) is on the screen. x and y each move one way only, so the pixels on the screen are
+    // one unbroken run from here: it ends where the coordinate of the longer axis, which moves on
+    // every step, or that of the shorter one, which moves on the steps where s passes m, leaves.
+    int32_t run = steps;
+    if (!onScreen(x2, y2)) {
+        const bool alongX = d2x != 0;
+        const int32_t major = alongX ? x : y;
+        const int32_t majorStep = alongX ? d1x : d1y;
+        const int32_t majorSize = alongX ? kWidth : kHeight;
+        const int32_t minor = alongX ? y : x;
+        const int32_t minorStep = alongX ? d1y : d1x;
+        const int32_t minorSize = alongX ? kHeight : kWidth;
+        if (majorStep > 0 && majorSize - major < run) run = majorSize - major;
+        if (majorStep < 0 && major + 1 < run) run = major + 1;
+        if (minorStep != 0) {  // then n > 0: after j more steps the shorter axis has moved
+            // (s + j * n) / m times, and the k-th of those moves takes it off the screen;
+            // k * m < 2^25, so the quotient fits 32 bits
+            const int32_t k = minorStep > 0 ? minorSize - minor : minor + 1;
+            const int32_t j = (k * m - s + n - 1) / n;
+            if (j < run) run = j;
+        }
+    }
+    // The run needs no clipping: step an offset.
+    const int32_t diagonal = d1x + d1y * kWidth;
+    const int32_t straight = d2x + d2y * kWidth;
+    int32_t offset = offsetTable[y] + x;
+    for (int32_t i = 0; i < run; ++i) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+        s += n;
+        const bool diagonalStep = s >= m;
+        s -= diagonalStep ? m : 0;
+        offset += diagonalStep ? diagonal : straight;
     }
 }
 
@@ -191,8 +212,8 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     int32_t c = radius < 0 ? -int32_t{radius} : radius;
     for (int32_t i = 0; i <= xl; ++i) {
         const int32_t square = rd2 - i * i;
-        c -= c * c > square;  // without a branch: mostly one step down or none
-        while (c * c > square) --c;
+        c -= c * c > square;          // one step down or none, without a branch
+        while (c * c > square) --c;  // a larger drop (no 16-bit radius has one) still works
         if (whole) {
             const int32_t iRows = i * vgafx_detail::kWidth;
             const int32_t cRows = c * vgafx_detail::kWidth;
