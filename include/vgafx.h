@@ -36,7 +36,9 @@ inline bool onScreen(int32_t x, int32_t y) { return 0 <= x && x < kWidth && 0 <=
 // Sets one pixel if it lies on the screen. Takes 32-bit coordinates so that callers can pass
 // values that have run past the 16-bit range without wrapping them back onto the screen.
 inline void plot(int32_t x, int32_t y, uint8_t color) {
-    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+    // Both tests in one branch: a negative coordinate is a large unsigned one.
+    const bool off = static_cast<uint32_t>(x) >= kWidth;
+    if (off | (static_cast<uint32_t>(y) >= kHeight)) return;
     pc::storeByte(static_cast<uint16_t>(offsetTable[y] + x), color);
 }
 
