@@ -134,8 +134,17 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     const auto c = static_cast<uint16_t>(color | (color << 8));
     const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
     auto o = static_cast<uint32_t>(y * kWidth + first);
-    for (; o + 16 <= rowEnd; o += 16) {
-        for (uint32_t k = 0; k < 16; k += 2) pc::storeWord(static_cast<uint16_t>(o + k), c);
+    const auto block = [c](uint32_t at) {
+        for (uint32_t k = 0; k < 16; k += 2) pc::storeWord(static_cast<uint16_t>(at + k), c);
+    };
+    const uint32_t rowStart = o;
+    for (; o + 16 <= rowEnd; o += 16) block(o);
+    if (o != rowEnd && rowEnd - rowStart >= 16) {
+        // The rest, as one more block over the end of the last one. Its start is below 64000,
+        // as the compiler sees from the test, so its stores need no wrap test either.
+        const uint32_t last = rowEnd - 16;
+        if (last < 64000) block(last);
+        return;
     }
     for (; o + 2 <= rowEnd; o += 2) pc::storeWord(static_cast<uint16_t>(o), c);
     if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
