@@ -14,7 +14,8 @@ void stopMachine();
 // The demo's loop with and without the keyboard poll, on the display the PC opened.
 void registerDemoLoops(const std::string& display);
 
-// The machine's floor for a case: its stores replayed in a plain loop, and with memset.
+// The machine's floor for a case: its stores replayed as byte stores in a plain loop ("bytes"),
+// and with memset for the spans of rows ("limit").
 void registerLimits(const Case& c);
 
 }  // namespace bench

@@ -76,7 +76,7 @@ void registerLimits(const Case& c) {
     const double calls = static_cast<double>(c.count);
     const double stores = static_cast<double>(r->offsets.size()) / calls;
 
-    benchmark::RegisterBenchmark((c.name + "/stores").c_str(),
+    benchmark::RegisterBenchmark((c.name + "/bytes").c_str(),
                                  [r, calls, stores](benchmark::State& state) {
                                      const uint16_t* offsets = r->offsets.data();
                                      const uint8_t* colors = r->colors.data();
@@ -90,7 +90,7 @@ void registerLimits(const Case& c) {
                                      state.counters["stores"] = stores;
                                  });
 
-    benchmark::RegisterBenchmark((c.name + "/memset").c_str(),
+    benchmark::RegisterBenchmark((c.name + "/limit").c_str(),
                                  [r, calls, stores](benchmark::State& state) {
                                      const uint16_t* offsets = r->pixelOffsets.data();
                                      const uint8_t* colors = r->pixelColors.data();

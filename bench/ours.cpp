@@ -82,6 +82,14 @@ void stopMachine() {
 void registerDemoLoops(const std::string& display) {
     benchmark::RegisterBenchmark("demo.loop/generated", demoLoop<false>);
     benchmark::RegisterBenchmark(("demo.loop/kbhit." + display).c_str(), demoLoop<true>);
+    benchmark::RegisterBenchmark(("keyboard.poll/kbhit." + display).c_str(),
+                                 [](benchmark::State& state) {
+                                     int keys = 0;
+                                     for (auto _ : state)
+                                         keys += kbhit() != 0;
+                                     benchmark::DoNotOptimize(keys);
+                                     state.counters["calls"] = 1;
+                                 });
 }
 
 }  // namespace bench

@@ -73,21 +73,22 @@ void RatioTableReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     std::vector<std::string> peers;
     for (const std::string& name : implementationOrder_) {
-        if (name != "ours" && name != "stores" && name != "memset" && name.rfind("kbhit", 0) != 0 &&
-            name != "generated") {
+        if (name != "ours" && name != "limit" && name != "bytes" && name != "generated" &&
+            name.rfind("kbhit", 0) != 0) {
             peers.push_back(name);
         }
     }
 
-    out << "\nTime per call in ns (demo.pass: per pass); ratios are ours / other, below 1 is "
-           "faster than the other.\n\n";
+    out << "\nTime per call in ns (demo.pass: per pass). limit: the same pixel stores as byte "
+           "stores in a plain loop, with memset for each span of a row; bytes: every pixel a byte "
+           "store. Ratios are ours / other: below 1, ours is faster.\n\n";
     out << "| case | stores/call | ours";
     for (const std::string& p : peers)
         out << " | " << p;
-    out << " | store loop | memset";
+    out << " | limit | bytes";
     for (const std::string& p : peers)
         out << " | ours/" << p;
-    out << " | ours/store loop | ours/memset |\n|---|--:|--:";
+    out << " | ours/limit | ours/bytes |\n|---|--:|--:";
     for (size_t i = 0; i < 2 * peers.size() + 4; ++i)
         out << "|--:";
     out << "|\n";
@@ -95,30 +96,37 @@ void RatioTableReporter::Finalize() {
         auto& row = measures_[caseName];
         if (row.find("ours") == row.end()) continue;
         const double ours = row["ours"].nsPerCall;
-        out << "| " << caseName << " | " << format("%.1f", row["stores"].storesPerCall) << " | "
+        out << "| " << caseName << " | " << format("%.1f", row["limit"].storesPerCall) << " | "
             << time(ours);
         for (const std::string& p : peers)
             out << " | " << time(row[p].nsPerCall);
-        out << " | " << time(row["stores"].nsPerCall) << " | " << time(row["memset"].nsPerCall);
+        out << " | " << time(row["limit"].nsPerCall) << " | " << time(row["bytes"].nsPerCall);
         for (const std::string& p : peers)
             out << " | " << ratio(ours, row[p].nsPerCall);
         // A case that stores nothing has no floor to compare with.
-        const bool stores = row["stores"].storesPerCall > 0;
-        out << " | " << (stores ? ratio(ours, row["stores"].nsPerCall) : "-") << " | "
-            << (stores ? ratio(ours, row["memset"].nsPerCall) : "-") << " |\n";
+        const bool stores = row["limit"].storesPerCall > 0;
+        out << " | " << (stores ? ratio(ours, row["limit"].nsPerCall) : "-") << " | "
+            << (stores ? ratio(ours, row["bytes"].nsPerCall) : "-") << " |\n";
     }
 
     auto loop = measures_.find("demo.loop");
-    if (loop == measures_.end()) return;
-    out << "\nThe demo's loop: generator, five shapes, and the keyboard poll.\n\n"
-           "| loop | ns per pass | passes per second | rate / rate without poll |\n"
-           "|---|--:|--:|--:|\n";
-    const double bare = loop->second["generated"].nsPerCall;
-    for (const auto& [name, m] : loop->second) {
-        if (m.nsPerCall <= 0) continue;
-        const std::string label = name == "generated" ? "without poll" : "with " + name;
-        out << "| " << label << " | " << time(m.nsPerCall) << " | "
-            << format("%.3g", 1e9 / m.nsPerCall) << " | " << ratio(bare, m.nsPerCall) << " |\n";
+    if (loop != measures_.end()) {
+        out << "\nThe demo's loop: 22 values from the generator, five shapes, and the keyboard "
+               "poll.\n\n| loop | ns per pass | passes per second | rate / rate without poll |\n"
+               "|---|--:|--:|--:|\n";
+        const double bare = loop->second["generated"].nsPerCall;
+        for (const auto& [name, m] : loop->second) {
+            if (m.nsPerCall <= 0) continue;
+            const std::string label = name == "generated" ? "without poll" : "with " + name;
+            out << "| " << label << " | " << time(m.nsPerCall) << " | "
+                << format("%.3g", 1e9 / m.nsPerCall) << " | " << ratio(bare, m.nsPerCall) << " |\n";
+        }
+    }
+    auto poll = measures_.find("keyboard.poll");
+    if (poll != measures_.end()) {
+        for (const auto& [name, m] : poll->second) {
+            out << "\nOne " << name << " call on its own: " << time(m.nsPerCall) << " ns.\n";
+        }
     }
     out.flush();
 }

@@ -150,6 +150,19 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
+// Paints column x from row y to row y2, both included, in either order: the pixels of the
+// vertical line between them, with the rows clipped once instead of per pixel.
+inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
+    if (x < 0 || x >= kWidth) return;
+    int32_t top = y < y2 ? y : y2;
+    int32_t bottom = y < y2 ? y2 : y;
+    if (top < 0) top = 0;
+    if (bottom >= kHeight) bottom = kHeight - 1;
+    for (int32_t row = top; row <= bottom; ++row) {
+        pc::storeByte(static_cast<uint16_t>(offsetTable[row] + x), color);
+    }
+}
+
 }  // namespace vgafx_detail
 
 // Enters mode 13h (INT 10h AH=00h AL=13h: a cleared screen in the default palette) and fills
@@ -189,8 +202,8 @@ inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_
     const int32_t right = int32_t{x} + width;
     vgafx_detail::span(x, y, width, color);
     vgafx_detail::span(x, bottom, width, color);
-    vgafx_detail::line(x, y, x, bottom, color);
-    vgafx_detail::line(right, y, right, bottom, color);
+    vgafx_detail::column(x, y, bottom, color);
+    vgafx_detail::column(right, y, bottom, color);
 }
 
 // Paints the filled block of columns x ... x + width - 1 and rows y ... y + height - 1: width by
