@@ -209,6 +209,27 @@ std::vector<Shape> edgeBoxes(Kind kind, int endAdjust) {
     return shapes;
 }
 
+// The word store the spans are built on: little-endian, and wrapping at the end of the segment
+// as a real-mode offset does, whether or not the compiler widens it.
+TEST(FastPaths, WordStoresAreLittleEndianAndWrapAtTheSegmentEnd) {
+    struct Case {
+        uint16_t offset;
+        uint16_t low;  // where the low byte lands
+        uint16_t high;
+    };
+    const Case cases[] = {
+        {0, 0, 1}, {63999, 63999, 64000}, {0xFFFE, 0xFFFE, 0xFFFF}, {0xFFFF, 0xFFFF, 0}};
+    for (const Case& c : cases) {
+        initVgafx();
+        pc::storeWord(c.offset, 0x1234);
+        const auto memory = pc::videoMemory();
+        EXPECT_EQ(memory[c.low], 0x34) << "offset " << c.offset;
+        EXPECT_EQ(memory[c.high], 0x12) << "offset " << c.offset;
+        EXPECT_EQ(std::count(memory.begin(), memory.end(), 0), pc::kSegmentBytes - 2)
+            << "offset " << c.offset;
+    }
+}
+
 TEST(FastPaths, PixelsMatchTheModel) {
     std::vector<Shape> shapes = randomShapes(Kind::Pixel, 4000, 100);
     for (int16_t x : kEdgeValues) {
