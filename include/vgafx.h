@@ -17,7 +17,6 @@
 // y + height inside 16 bits) the pixels are those of the classic 16-bit routines, to the pixel.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include <pc.h>
@@ -32,11 +31,23 @@ inline constexpr int32_t kHeight = 200;
 
 static_assert(uint32_t{kWidth} * kHeight <= UINT16_MAX + 1u, "the screen fits a 16-bit offset");
 
+inline bool onScreen(int32_t x, int32_t y) { return 0 <= x && x < kWidth && 0 <= y && y < kHeight; }
+
 // Sets one pixel if it lies on the screen. Takes 32-bit coordinates so that callers can pass
 // values that have run past the 16-bit range without wrapping them back onto the screen.
 inline void plot(int32_t x, int32_t y, uint8_t color) {
-    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+    // Both tests in one branch: a negative coordinate is a large unsigned one.
+    const bool off = static_cast<uint32_t>(x) >= kWidth;
+    if (off | (static_cast<uint32_t>(y) >= kHeight)) return;
     pc::storeByte(static_cast<uint16_t>(offsetTable[y] + x), color);
+}
+
+// Sets the pixels (x - dx, y) and (x + dx, y) that lie on the screen; the row is tested once.
+inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
+    if (y < 0 || y >= kHeight) return;
+    const int32_t row = offsetTable[y];
+    if (x + dx >= 0 && x + dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x + dx), color);
+    if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
 }
 
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
@@ -59,8 +70,9 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
         n = t;
     }
     int32_t s = m >> 1;
-    for (int32_t i = 0; i <= m; ++i) {
-        plot(x, y, color);
+    int32_t steps = m + 1;  // pixels still to paint, on the screen or off it
+    // Walk the part before the screen, if there is one, without storing.
+    for (; steps > 0 && !onScreen(x, y); --steps) {
         s += n;
         if (s < m) {
             x += d2x;
@@ -71,11 +83,47 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             y += d1y;
         }
     }
+    if (steps == 0) return;
+    // (x, y) is on the screen. x and y each move one way only, so the pixels on the screen are
+    // one unbroken run from here: it ends where the coordinate of the longer axis, which moves on
+    // every step, or that of the shorter one, which moves on the steps where s passes m, leaves.
+    int32_t run = steps;
+    if (!onScreen(x2, y2)) {
+        const bool alongX = d2x != 0;
+        const int32_t major = alongX ? x : y;
+        const int32_t majorStep = alongX ? d1x : d1y;
+        const int32_t majorSize = alongX ? kWidth : kHeight;
+        const int32_t minor = alongX ? y : x;
+        const int32_t minorStep = alongX ? d1y : d1x;
+        const int32_t minorSize = alongX ? kHeight : kWidth;
+        if (majorStep > 0 && majorSize - major < run) run = majorSize - major;
+        if (majorStep < 0 && major + 1 < run) run = major + 1;
+        if (minorStep != 0) {  // then n > 0: after j more steps the shorter axis has moved
+            // (s + j * n) / m times, and the k-th of those moves takes it off the screen;
+            // k * m < 2^25, so the quotient fits 32 bits
+            const int32_t k = minorStep > 0 ? minorSize - minor : minor + 1;
+            const int32_t j = (k * m - s + n - 1) / n;
+            if (j < run) run = j;
+        }
+    }
+    // The run needs no clipping: step an offset.
+    const int32_t diagonal = d1x + d1y * kWidth;
+    const int32_t straight = d2x + d2y * kWidth;
+    int32_t offset = offsetTable[y] + x;
+    for (int32_t i = 0; i < run; ++i) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+        s += n;
+        const bool diagonalStep = s >= m;
+        s -= diagonalStep ? m : 0;
+        offset += diagonalStep ? diagonal : straight;
+    }
 }
 
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one
 // byte store for an odd last pixel, whose row start comes from offsetTable. The span is clipped
 // to the screen on every side in 32-bit arithmetic; an empty or negative width draws nothing.
+// The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
+// provably stay below 64000, so no store has to wrap at the end of the segment.
 inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
@@ -83,14 +131,36 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (first < 0) first = 0;
     if (end > kWidth) end = kWidth;
     if (first >= end) return;
-    const auto w = static_cast<uint16_t>(end - first);
-    const uint16_t j = w >> 1;
     const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto rowStart = static_cast<uint16_t>(y * kWidth + first);
-    for (uint16_t i = 0; i < j; ++i) {
-        pc::storeWord(static_cast<uint16_t>(rowStart + 2 * i), c);
+    const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
+    auto o = static_cast<uint32_t>(y * kWidth + first);
+    const auto block = [c](uint32_t at) {
+        for (uint32_t k = 0; k < 16; k += 2) pc::storeWord(static_cast<uint16_t>(at + k), c);
+    };
+    const uint32_t rowStart = o;
+    for (; o + 16 <= rowEnd; o += 16) block(o);
+    if (o != rowEnd && rowEnd - rowStart >= 16) {
+        // The rest, as one more block over the end of the last one. Its start is below 64000,
+        // as the compiler sees from the test, so its stores need no wrap test either.
+        const uint32_t last = rowEnd - 16;
+        if (last < 64000) block(last);
+        return;
     }
-    if (w & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + first + w - 1), color);
+    for (; o + 2 <= rowEnd; o += 2) pc::storeWord(static_cast<uint16_t>(o), c);
+    if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
+}
+
+// Paints column x from row y to row y2, both included, in either order: the pixels of the
+// vertical line between them, with the rows clipped once instead of per pixel.
+inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
+    if (x < 0 || x >= kWidth) return;
+    int32_t top = y < y2 ? y : y2;
+    int32_t bottom = y < y2 ? y2 : y;
+    if (top < 0) top = 0;
+    if (bottom >= kHeight) bottom = kHeight - 1;
+    for (int32_t row = top; row <= bottom; ++row) {
+        pc::storeByte(static_cast<uint16_t>(offsetTable[row] + x), color);
+    }
 }
 
 }  // namespace vgafx_detail
@@ -133,8 +203,8 @@ inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_
     const int32_t right = int32_t{x} + width;
     vgafx_detail::span(x, y, width, color);
     vgafx_detail::span(x, bottom, width, color);
-    vgafx_detail::line(x, y, x, bottom, color);
-    vgafx_detail::line(right, y, right, bottom, color);
+    vgafx_detail::column(x, y, bottom, color);
+    vgafx_detail::column(right, y, bottom, color);
 }
 
 // Paints the filled block of columns x ... x + width - 1 and rows y ... y + height - 1: width by
@@ -156,19 +226,41 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
 // -2 or less paints nothing.
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const auto xl = static_cast<int32_t>(radius * 0.707107);
-    const auto rd2 = static_cast<uint32_t>(int32_t{radius} * radius);
+    const int32_t rd2 = int32_t{radius} * radius;
+    // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
+    // from the centre.
+    const bool whole = radius >= 0 && x - radius >= 0 && x + radius < vgafx_detail::kWidth &&
+                       y - radius >= 0 && y + radius < vgafx_detail::kHeight;
+    const int32_t centre = whole ? offsetTable[y] + x : 0;
+    // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
+    // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
+    // is exactly what truncating the double square root gives.
+    int32_t c = radius < 0 ? -int32_t{radius} : radius;
     for (int32_t i = 0; i <= xl; ++i) {
-        const uint32_t square = rd2 - static_cast<uint32_t>(i * i);
-        const auto c = static_cast<int32_t>(std::sqrt(static_cast<double>(square)));
+        const int32_t square = rd2 - i * i;
+        c -= c * c > square;          // one step down or none, without a branch
+        while (c * c > square) --c;  // a larger drop (no 16-bit radius has one) still works
+        if (whole) {
+            const int32_t iRows = i * vgafx_detail::kWidth;
+            const int32_t cRows = c * vgafx_detail::kWidth;
+            const auto store = [&](int32_t offset) {
+                pc::storeByte(static_cast<uint16_t>(centre + offset), color);
+            };
+            store(i - cRows);
+            store(c - iRows);
+            store(i + cRows);
+            store(c + iRows);
+            store(-i - cRows);
+            store(-c - iRows);
+            store(-i + cRows);
+            store(-c + iRows);
+            continue;
+        }
         // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
         // point onto the far side of the coordinate range.
-        vgafx_detail::plot(x + i, y - c, color);
-        vgafx_detail::plot(x + c, y - i, color);
-        vgafx_detail::plot(x + i, y + c, color);
-        vgafx_detail::plot(x + c, y + i, color);
-        vgafx_detail::plot(x - i, y - c, color);
-        vgafx_detail::plot(x - c, y - i, color);
-        vgafx_detail::plot(x - i, y + c, color);
-        vgafx_detail::plot(x - c, y + i, color);
+        vgafx_detail::plotPair(x, i, y - c, color);
+        vgafx_detail::plotPair(x, c, y - i, color);
+        vgafx_detail::plotPair(x, i, y + c, color);
+        vgafx_detail::plotPair(x, c, y + i, color);
     }
 }

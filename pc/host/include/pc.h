@@ -4,7 +4,9 @@
 // Stores are inline so that the library's inner loops compile to plain memory writes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace pc {
@@ -32,9 +34,19 @@ inline void storeByte(uint16_t offset, uint8_t value) noexcept {
 
 // 16-bit little-endian store into segment A000h: the low byte at offset, the high byte at the
 // next offset, which wraps to 0 at the end of the segment as the real-mode offset does.
+// Below the last offset it is one 16-bit store, so that a run of them can become wider stores;
+// a caller whose offsets stay below 0xFFFF lets the compiler drop the wrap test altogether.
 inline void storeWord(uint16_t offset, uint16_t value) noexcept {
-    detail::segmentA000.bytes[offset] = static_cast<uint8_t>(value);
-    detail::segmentA000.bytes[static_cast<uint16_t>(offset + 1)] = static_cast<uint8_t>(value >> 8);
+    if (offset != 0xFFFF) [[likely]] {
+        uint16_t littleEndian = value;
+        if constexpr (std::endian::native == std::endian::big) {
+            littleEndian = static_cast<uint16_t>(value >> 8 | value << 8);
+        }
+        std::memcpy(detail::segmentA000.bytes + offset, &littleEndian, 2);
+    } else {
+        detail::segmentA000.bytes[0xFFFF] = static_cast<uint8_t>(value);
+        detail::segmentA000.bytes[0] = static_cast<uint8_t>(value >> 8);
+    }
 }
 
 // INT 10h AH=00h: 13h enters the 320 x 200 x 256 graphics mode (segment cleared, default
