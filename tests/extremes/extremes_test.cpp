@@ -4,6 +4,7 @@
 // pattern is untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -29,6 +30,16 @@ void freshScreen() {
     for (uint32_t o = kScreen; o < pc::kSegmentBytes; ++o) {
         pc::detail::segmentA000.bytes[o] = tailPattern(o);
     }
+}
+
+// True when the screen holds exactly `want` and the bytes past it are untouched.
+bool matches(const ideal::Canvas& want) {
+    const auto memory = pc::videoMemory();
+    if (!std::equal(want.bytes.begin(), want.bytes.end(), memory.begin())) return false;
+    for (uint32_t o = kScreen; o < pc::kSegmentBytes; ++o) {
+        if (memory[o] != tailPattern(o)) return false;
+    }
+    return true;
 }
 
 void expectScreen(const ideal::Canvas& want) {
@@ -212,6 +223,36 @@ TEST(Extremes, FarLinesMatchTheIdealLine) {
             expectScreen(want);
         }
     }
+}
+
+// Every pair of points from a grid of edge, off-by-one and far-off coordinates: lines that enter
+// and leave through every side, run along the edges, or miss the screen, drawn both ways.
+TEST(Extremes, LinesBetweenEdgeAndFarPointsMatchTheIdealLine) {
+    const int16_t xs[] = {-32768, -1, 0, 160, 319, 320, 32767};
+    const int16_t ys[] = {-32768, -1, 0, 100, 199, 200, 32767};
+    struct Point {
+        int16_t x, y;
+    };
+    std::vector<Point> points;
+    for (const int16_t x : xs) {
+        for (const int16_t y : ys)
+            points.push_back({x, y});
+    }
+    int wrong = 0;
+    for (const Point& a : points) {
+        for (const Point& b : points) {
+            freshScreen();
+            drawLine(a.x, a.y, b.x, b.y, kColor);
+            ideal::Canvas want;
+            ideal::line(want, a.x, a.y, b.x, b.y, kColor);
+            const bool same = matches(want);
+            if (!same && ++wrong <= 5) {
+                ADD_FAILURE() << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y
+                              << ") differs from the ideal line";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "lines that differ";
 }
 
 TEST(Extremes, HugeCirclesPlotOnlyTheirTruePoints) {
