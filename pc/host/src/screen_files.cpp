@@ -23,7 +23,8 @@ bool writeAtomically(const char* setting, const std::string& path,
     const std::string temporary = path + ".tmp-" + std::to_string(getpid());
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        reportProblem(std::string("cannot write ") + setting + "=\"" + path + "\": " + std::strerror(errno));
+        reportProblem(std::string("cannot write ") + setting + "=\"" + path +
+                      "\": " + std::strerror(errno));
         return false;
     }
     bool ok = fill(file);
@@ -84,9 +85,8 @@ bool fillPng(std::FILE* file, const Frame& frame) {
 
 }  // namespace
 
-bool writeScreenshot(const std::string& path, const Frame& frame) {
-    return writeAtomically("VGAFX_SCREENSHOT", path,
-                           [&](std::FILE* file) { return fillPng(file, frame); });
+bool writeScreenshot(const std::string& path, const Frame& frame, const char* what) {
+    return writeAtomically(what, path, [&](std::FILE* file) { return fillPng(file, frame); });
 }
 
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {

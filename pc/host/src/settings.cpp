@@ -5,7 +5,9 @@
 
 namespace pc {
 
-void reportProblem(const std::string& message) { std::fprintf(stderr, "vgafx: %s\n", message.c_str()); }
+void reportProblem(const std::string& message) {
+    std::fprintf(stderr, "vgafx: %s\n", message.c_str());
+}
 
 std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
     if (text == nullptr || *text == '\0') return std::nullopt;
@@ -22,7 +24,9 @@ std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
 
 namespace {
 
-std::string quoted(const char* value) { return std::string("\"") + value + "\""; }
+std::string quoted(const char* value) {
+    return std::string("\"") + value + "\"";
+}
 
 // A path setting: unset means off; set but empty is reported and also means off.
 std::string readPath(const char* name) {
@@ -44,6 +48,24 @@ Settings readSettings() {
             reportProblem(std::string("VGAFX_KEY_AFTER=") + quoted(keyAfter) +
                           " is not a whole number of passes from 1 up; ignoring it, a real key "
                           "ends the program");
+        }
+    }
+    if (const char* speed = std::getenv("VGAFX_SPEED")) {
+        s.speed = parseCount(speed, 1'000'000'000);
+        if (!s.speed) {
+            reportProblem(std::string("VGAFX_SPEED=") + quoted(speed) +
+                          " is not a whole number of passes a second from 1 to 1000000000; "
+                          "ignoring it, the machine runs at full speed");
+        }
+    }
+    if (const char* aspect = std::getenv("VGAFX_ASPECT")) {
+        const std::string value = aspect;
+        if (value == "square") {
+            s.squarePixels = true;
+        } else if (value != "4:3") {
+            reportProblem(
+                std::string("VGAFX_ASPECT=") + quoted(aspect) +
+                " is neither \"4:3\" nor \"square\"; showing the 4:3 shape of a VGA monitor");
         }
     }
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
