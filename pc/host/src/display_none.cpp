@@ -5,19 +5,15 @@ namespace pc {
 namespace {
 
 class NoDisplay final : public Display {
-  public:
+public:
     void refresh(const Frame&) override {}
     bool keyWaiting() override { return false; }
 };
 
 }  // namespace
 
-bool noneAvailable(std::string&) {
-    return true;
-}
+bool noneAvailable(std::string&) { return true; }
 
-std::unique_ptr<Display> openNone(std::string&) {
-    return std::make_unique<NoDisplay>();
-}
+std::unique_ptr<Display> openNone(std::string&) { return std::make_unique<NoDisplay>(); }
 
 }  // namespace pc

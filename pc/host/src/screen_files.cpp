@@ -23,8 +23,7 @@ bool writeAtomically(const char* setting, const std::string& path,
     const std::string temporary = path + ".tmp-" + std::to_string(getpid());
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        reportProblem(std::string("cannot write ") + setting + "=\"" + path +
-                      "\": " + std::strerror(errno));
+        reportProblem(std::string("cannot write ") + setting + "=\"" + path + "\": " + std::strerror(errno));
         return false;
     }
     bool ok = fill(file);

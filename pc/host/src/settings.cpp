@@ -5,9 +5,7 @@
 
 namespace pc {
 
-void reportProblem(const std::string& message) {
-    std::fprintf(stderr, "vgafx: %s\n", message.c_str());
-}
+void reportProblem(const std::string& message) { std::fprintf(stderr, "vgafx: %s\n", message.c_str()); }
 
 std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
     if (text == nullptr || *text == '\0') return std::nullopt;
