@@ -22,9 +22,7 @@ std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
 
 namespace {
 
-std::string quoted(const char* value) {
-    return std::string("\"") + value + "\"";
-}
+std::string quoted(const char* value) { return std::string("\"") + value + "\""; }
 
 // A path setting: unset means off; set but empty is reported and also means off.
 std::string readPath(const char* name) {
