@@ -43,20 +43,45 @@ bool inForeground() {
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
+// Blocks SIGTTOU while it lives: the shell may have taken the terminal back already (a job
+// stopped by Ctrl+Z whose shell saw another process of the job stop first), and the mode must be
+// set and the screen given back all the same instead of this process stopping first.
+class TtouBlocked {
+  public:
+    TtouBlocked() {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &previous_);
+    }
+    ~TtouBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    TtouBlocked(const TtouBlocked&) = delete;
+    TtouBlocked& operator=(const TtouBlocked&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
 // Both async-signal-safe.
 void restoreNow() {
     if (!entered) return;
     const int savedErrno = errno;
-    writeAll(kLeave, sizeof kLeave - 1);
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    {
+        const TtouBlocked blocked;
+        writeAll(kLeave, sizeof kLeave - 1);
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    }
     entered = 0;
     errno = savedErrno;
 }
 
 void enterNow() {
     const int savedErrno = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &drawing);
-    writeAll(kEnter, sizeof kEnter - 1);
+    {
+        const TtouBlocked blocked;
+        tcsetattr(STDIN_FILENO, TCSANOW, &drawing);
+        writeAll(kEnter, sizeof kEnter - 1);
+    }
     entered = 1;
     redrawRequest = 1;
     errno = savedErrno;
