@@ -195,7 +195,7 @@ TEST(TerminalCells, FullDrawThenOnlyTheChangedCells) {
         const CellBox box = cellBox(90, 26, false);  // 69 x 26 at column 10
         std::vector<uint8_t> pixels = stripes();
         std::vector<Cell> first, second;
-        sampleCells(pixels, defaultPalette(), depth, box, first);
+        sampleCells(pixels, cellColours(defaultPalette(), depth), box, first);
 
         TerminalModel terminal(90, 26);
         std::string text;
@@ -217,7 +217,7 @@ TEST(TerminalCells, FullDrawThenOnlyTheChangedCells) {
             for (int x = 150; x < 170; ++x)
                 pixels[y * 320 + x] = 15;
         }
-        sampleCells(pixels, defaultPalette(), depth, box, second);
+        sampleCells(pixels, cellColours(defaultPalette(), depth), box, second);
         std::vector<int> before = terminal.written;
         text.clear();
         encodeChanges(first, second, box, depth, text);
@@ -251,7 +251,7 @@ TEST(TerminalCells, HalfCellsTakeTheUpperAndLowerPixel) {
     }
     const CellBox box{0, 0, 320, 100};
     std::vector<Cell> cells;
-    sampleCells(pixels, defaultPalette(), ColourDepth::kTrueColour, box, cells);
+    sampleCells(pixels, cellColours(defaultPalette(), ColourDepth::kTrueColour), box, cells);
     for (const Cell& c : cells) {
         ASSERT_EQ(c.upper, 0xAA0000u);  // red: DAC 42,0,0
         ASSERT_EQ(c.lower, 0x0000AAu);  // blue

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "display_terminal_cells.h"
@@ -38,22 +39,27 @@ class TerminalDisplay final : public Display {
 
     void refresh(const Frame& frame) override {
         if (broken_ || !terminal::readyToDraw()) return;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point start = Clock::now();
         if (terminal::takeRedrawRequest()) {
             measure();
             shown_.clear();  // draw every cell again
             pending_ = "\x1b[0m\x1b[2J";
         }
         // Not more often than the terminal can take: while the last frame still waits in the
-        // output queue, or during the time writing it kept the program waiting, skip frames.
-        if (now < nextFrame_ || unsentBytes() > 0) {
-            if (!pending_.empty()) send(now);
+        // output queue, or until the time since the last frame is kBudget times what drawing
+        // it took, frames are skipped.
+        if (start < nextFrame_ || unsentBytes() > 0) {
+            if (!pending_.empty()) send(start);
             return;
         }
-        sampleCells(frame.pixels, frame.palette, depth_, box_, next_);
+        if (!colours_ || frame.palette != palette_) {
+            palette_ = frame.palette;
+            colours_ = cellColours(palette_, depth_);
+        }
+        sampleCells(frame.pixels, *colours_, box_, next_);
         encodeChanges(shown_, next_, box_, depth_, pending_);
         shown_.swap(next_);
-        send(now);
+        send(start);
     }
 
     bool keyWaiting() override {
@@ -97,13 +103,19 @@ class TerminalDisplay final : public Display {
         }
         pending_.clear();
         const Clock::time_point end = Clock::now();
-        nextFrame_ = end + (end - start);
+        nextFrame_ = end + (end - start) * (kBudget - 1);
     }
+
+    // A frame may take at most 1/kBudget of the time: sampling, encoding and a write that the
+    // terminal makes wait all count, so a slow terminal gets fewer frames, not a slow machine.
+    static constexpr int kBudget = 50;
 
     const bool squarePixels_;
     const ColourDepth depth_;
     CellBox box_{0, 0, 1, 1};
-    std::vector<Cell> shown_;  // what the terminal shows now; empty when not known
+    Palette palette_{};
+    std::optional<CellColours> colours_;  // for palette_
+    std::vector<Cell> shown_;             // what the terminal shows now; empty when not known
     std::vector<Cell> next_;
     std::string pending_;
     Clock::time_point nextFrame_{};

@@ -1,7 +1,6 @@
 #include "display_terminal_cells.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <pc.h>
 
@@ -40,15 +39,19 @@ uint8_t nearest256(Rgb888 c) {
     return static_cast<uint8_t>(best);
 }
 
-void sampleCells(std::span<const uint8_t> pixels, const Palette& palette, ColourDepth depth,
-                 const CellBox& box, std::vector<Cell>& cells) {
-    CellColour colours[256];
-    for (int i = 0; i < 256; ++i) {
+CellColours cellColours(const Palette& palette, ColourDepth depth) {
+    CellColours colours;
+    for (size_t i = 0; i < colours.size(); ++i) {
         const Rgb888 c = toRgb888(palette[i]);
         colours[i] = depth == ColourDepth::kTrueColour
                          ? (CellColour{c.r} << 16) | (CellColour{c.g} << 8) | c.b
                          : nearest256(c);
     }
+    return colours;
+}
+
+void sampleCells(std::span<const uint8_t> pixels, const CellColours& colours, const CellBox& box,
+                 std::vector<Cell>& cells) {
     cells.resize(static_cast<size_t>(box.columns) * box.rows);
     const int halves = 2 * box.rows;
     for (int row = 0; row < box.rows; ++row) {
@@ -67,15 +70,31 @@ void sampleCells(std::span<const uint8_t> pixels, const Palette& palette, Colour
 
 namespace {
 
-void appendColour(std::string& out, int layer, CellColour colour, ColourDepth depth) {
-    char text[40];
+void appendNumber(std::string& out, uint32_t n) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count > 0)
+        out += digits[--count];
+}
+
+// "38;2;r;g;b" or "38;5;n" (48 for the background).
+void appendColour(std::string& out, uint32_t layer, CellColour colour, ColourDepth depth) {
+    appendNumber(out, layer);
     if (depth == ColourDepth::kTrueColour) {
-        std::snprintf(text, sizeof text, "%d;2;%u;%u;%u", layer, (colour >> 16) & 0xFFu,
-                      (colour >> 8) & 0xFFu, colour & 0xFFu);
+        out += ";2;";
+        appendNumber(out, (colour >> 16) & 0xFFu);
+        out += ';';
+        appendNumber(out, (colour >> 8) & 0xFFu);
+        out += ';';
+        appendNumber(out, colour & 0xFFu);
     } else {
-        std::snprintf(text, sizeof text, "%d;5;%u", layer, colour & 0xFFu);
+        out += ";5;";
+        appendNumber(out, colour & 0xFFu);
     }
-    out += text;
 }
 
 }  // namespace
@@ -95,10 +114,11 @@ void encodeChanges(const std::vector<Cell>& shown, const std::vector<Cell>& next
             const size_t i = static_cast<size_t>(row) * box.columns + column;
             if (!all && shown[i] == next[i]) continue;
             if (cursor != column) {
-                char move[32];
-                std::snprintf(move, sizeof move, "\x1b[%d;%dH", box.top + row + 1,
-                              box.left + column + 1);
-                out += move;
+                out += "\x1b[";
+                appendNumber(out, static_cast<uint32_t>(box.top + row + 1));
+                out += ';';
+                appendNumber(out, static_cast<uint32_t>(box.left + column + 1));
+                out += 'H';
             }
             const Cell cell = next[i];
             const bool solid = cell.upper == cell.lower;  // a space in the background colour

@@ -2,6 +2,7 @@
 // and its background the lower one. Pure arithmetic and text, apart from the terminal itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -39,10 +40,14 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The colour the terminal gets for each palette entry.
+using CellColours = std::array<CellColour, 256>;
+CellColours cellColours(const Palette& palette, ColourDepth depth);
+
 // Samples the 320 x 200 screen into box.columns x box.rows cells (nearest pixel to each half
-// cell's centre), colours as `depth` writes them.
-void sampleCells(std::span<const uint8_t> pixels, const Palette& palette, ColourDepth depth,
-                 const CellBox& box, std::vector<Cell>& cells);
+// cell's centre).
+void sampleCells(std::span<const uint8_t> pixels, const CellColours& colours, const CellBox& box,
+                 std::vector<Cell>& cells);
 
 // Appends to `out` what turns the screen showing `shown` (empty: nothing known, draw all) into
 // `next`, cells of the same box, only where they differ, wrapped in synchronized output.
