@@ -47,6 +47,19 @@ def wait_for(condition, timeout, step=0.05):
     return condition()
 
 
+def retry(check, timeout):
+    """Calls check until it stops failing (a picture may take a moment to settle); the last
+    failure stands when it never does."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return check()
+        except AssertionError:
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.1)
+
+
 # --- PNG -------------------------------------------------------------------------------------
 
 def png_chunks(data):

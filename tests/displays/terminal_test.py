@@ -236,17 +236,16 @@ def run_case(pixshow, reference, colorterm, way_out):
     try:
         pane.wait_for_picture()
         assert pane.flags() == (True, False), "no alternate screen, or the cursor is shown"
-        _, kinds = pane.shown_passes()
+        _, kinds = harness.retry(lambda: pane.shown_passes(), 10)
         expected_kind = "rgb" if colorterm == "truecolor" else "index"
         assert kinds == {expected_kind}, f"colours written as {kinds}, expected {expected_kind}"
 
         if way_out == "key":
             # A resized terminal gets the picture laid out anew (SIGWINCH).
             pane.tmux("resize-window", "-t", "t", "-x", "60", "-y", "20")
-            time.sleep(0.5)
-            pane.shown_passes(60, 20)
+            harness.retry(lambda: pane.shown_passes(60, 20), 10)
             pane.tmux("resize-window", "-t", "t", "-x", str(COLUMNS), "-y", str(ROWS))
-            time.sleep(0.5)
+            harness.retry(lambda: pane.shown_passes(), 10)
             picture = pane.capture()
             pane.tmux("send-keys", "-t", "t", "q")
             check_restored(pane, 0)
@@ -261,15 +260,17 @@ def run_case(pixshow, reference, colorterm, way_out):
         elif way_out == "stop and continue":
             before = pane.read("before.txt")
             pane.tmux("send-keys", "-t", "t", "C-z")
-            time.sleep(0.5)
-            assert pane.flags() == (False, True), "stopped, but the screen was not given back"
+            assert harness.wait_for(lambda: pane.flags() == (False, True), 3), \
+                "stopped, but the screen was not given back"
+            time.sleep(0.2)
             mode = pane.pane_mode()
             assert mode == before, "stopped, but the terminal's mode is not restored: " + \
                 " ".join(sorted(set(mode.split()) ^ set(before.split())))
             pane.tmux("send-keys", "-t", "t", "fg", "Enter")
+            assert harness.wait_for(lambda: pane.flags() == (True, False), 3), \
+                "continued, but the picture did not come back"
             pane.wait_for_picture()
-            assert pane.flags() == (True, False), "continued, but the picture did not come back"
-            pane.shown_passes()
+            harness.retry(lambda: pane.shown_passes(), 10)
             pane.tmux("send-keys", "-t", "t", "q")
             check_restored(pane, 0)
         elif way_out == "Ctrl+C":

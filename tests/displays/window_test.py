@@ -111,7 +111,7 @@ class Session:
         scaled; fails with a PNG of the window in the test's folder when it shows none."""
         width, height, rgb = picture or self.capture(window)
         box = picture_box(width, height)
-        candidates = range(1, 200)
+        candidates = range(1, 100)  # a run of this test draws 4 passes a second, for seconds
         sample = range(0, height, 23)  # a quick look first, then every row
         for n in candidates:
             screen = self.reference.screen(n)
@@ -152,8 +152,11 @@ def test_picture_and_keys(s):
     width, height = s.geometry(window)
     assert (width, height) == (1067, 800), f"first size {width} x {height}"
     time.sleep(1.2)
-    passes, _ = s.shown_passes(window)
-    assert passes >= 2, f"after a moment the window still shows pass {passes}"
+
+    def later_pass():
+        passes, _ = s.shown_passes(window)
+        assert passes >= 2, f"after a moment the window still shows pass {passes}"
+    harness.retry(later_pass, 10)
 
     s.x("xdotool", "key", "shift")
     s.x("xdotool", "key", "ctrl")
@@ -172,9 +175,11 @@ def test_picture_and_keys(s):
 
     # Letterboxed: a wide window keeps the picture 4:3 with black bars at the sides.
     s.x("xdotool", "windowsize", "--sync", window, "1000", "500")
-    time.sleep(0.4)
-    _, size = s.shown_passes(window)
-    assert size == (1000, 500), f"the window did not take the new size: {size}"
+
+    def letterboxed():
+        _, size = s.shown_passes(window)
+        assert size == (1000, 500), f"the window did not take the new size: {size}"
+    harness.retry(letterboxed, 10)
 
     picture = s.capture(window)
     s.x("xdotool", "key", "x")
