@@ -68,8 +68,12 @@ class Session:
         self.start_server()
 
     def start_server(self):
+        self.server, self.display = self.new_server()
+
+    @staticmethod
+    def new_server():
         read, write = os.pipe()
-        self.server = subprocess.Popen(
+        server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{DESKTOP[0]}x{DESKTOP[1]}x24",
              "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
@@ -77,25 +81,26 @@ class Session:
             number = f.readline().strip()
         if not number:
             harness.skip("Xvfb did not start")
-        self.display = ":" + number
+        return server, ":" + number
 
     def stop(self):
         self.server.terminate()
         self.server.wait()
 
-    def x(self, *command, check=True):
-        env = dict(os.environ, DISPLAY=self.display)
+    def x(self, *command, check=True, display=None):
+        env = dict(os.environ, DISPLAY=display or self.display)
         return subprocess.run(list(command), env=env, capture_output=True, check=check,
                               timeout=20).stdout
 
-    def launch(self, **settings):
-        env = harness.clean_env(DISPLAY=self.display, VGAFX_DISPLAY="window", **settings)
+    def launch(self, display=None, **settings):
+        env = harness.clean_env(DISPLAY=display or self.display, VGAFX_DISPLAY="window",
+                                **settings)
         # Standard input stays open and silent, so only the window can make a key waiting.
         proc = subprocess.Popen([self.pixshow], env=env, cwd=self.folder, stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        out = self.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$").split()
+        out = self.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$", display=display).split()
         window = out[0].decode()
-        self.x("xdotool", "windowfocus", "--sync", window)
+        self.x("xdotool", "windowfocus", "--sync", window, display=display)
         return proc, window
 
     def geometry(self, window):
@@ -130,7 +135,7 @@ def still_running(proc, seconds):
     return proc.poll() is None
 
 
-def ends_with_banner(proc, within):
+def ends_with_banner(proc, within, complaint=""):
     try:
         out, err = proc.communicate(timeout=within)
     except subprocess.TimeoutExpired:
@@ -139,7 +144,10 @@ def ends_with_banner(proc, within):
         raise AssertionError(f"the program did not end within {within} s")
     assert proc.returncode == 0, f"exit status {proc.returncode}, stderr: {err}"
     assert out == harness.BANNER, f"standard output was {out!r}"
-    assert err == "", f"standard error was {err!r}"
+    if complaint:
+        assert err.count("\n") == 1 and complaint in err, f"standard error was {err!r}"
+    else:
+        assert err == "", f"standard error was {err!r}"
 
 
 def test_picture_and_keys(s):
@@ -198,12 +206,25 @@ def test_close_ends_program(s):
     ends_with_banner(proc, within=1.0)
 
 
+def test_server_going_away_ends_program(s):
+    # As if the window were closed: the banner, and one line saying what happened.
+    server, display = s.new_server()
+    try:
+        proc, _ = s.launch(display=display)
+        assert still_running(proc, 0.5), "the program ended before its display server went away"
+    finally:
+        server.kill()
+        server.wait()
+    ends_with_banner(proc, within=2.0, complaint="display server went away")
+
+
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
     s = Session(sys.argv[1:3])
     failures = 0
     try:
-        tests = (test_picture_and_keys, test_close_ends_program)
+        tests = (test_picture_and_keys, test_close_ends_program,
+                 test_server_going_away_ends_program)
         for test in tests:
             try:
                 test(s)

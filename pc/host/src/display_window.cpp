@@ -3,14 +3,20 @@
 // All SDL work (the window, its events, drawing) happens on one thread of the display's own, so
 // a slow present (a software renderer, a compositor that holds frames back) never stalls the
 // program. A refresh from the keyboard poll only copies the 64000 bytes and the palette into a
-// mailbox and wakes that thread; keyWaiting reads a flag the thread sets.
+// mailbox and wakes that thread (no SDL call: SDL's own wake-up talks to the X server); the
+// thread looks at the window's events every few milliseconds; keyWaiting reads a flag it sets.
 #include "display_window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -22,6 +28,7 @@
 #include "display_window_layout.h"
 #include "machine.h"
 #include "screenshot_series.h"
+#include "settings.h"
 
 namespace pc {
 namespace {
@@ -52,19 +59,50 @@ bool isModifierOrLock(SDL_Keycode key) {
     }
 }
 
+// Set once the X server has gone away; the display's thread then waits in onServerLost for good.
+std::atomic<bool> serverLost{false};
+std::atomic<bool>* lostKey = nullptr;
+
+// Xlib cannot go on after its connection breaks, and ends the process when this handler
+// returns. The display's thread stays here instead and the program ends as if the window had
+// been closed, with its banner, rather than being cut short from under it.
+int onServerLost(::Display*) {
+    if (!serverLost.exchange(true)) {
+        reportProblem("the window's display server went away; ending as if the window were closed");
+        if (lostKey != nullptr) lostKey->store(true);
+    }
+    for (;;)
+        pause();
+}
+
+void endWithoutXCleanUp(int status, void*) {
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 class WindowDisplay final : public Display {
   public:
     explicit WindowDisplay(bool squarePixels) : squarePixels_(squarePixels) {}
 
     ~WindowDisplay() override {
-        stop_.store(true);
-        wake();
-        if (thread_.joinable()) thread_.join();
+        {
+            const std::lock_guard<std::mutex> lock(mailboxLock_);
+            stop_.store(true);
+        }
+        mailboxSignal_.notify_one();
+        if (!thread_.joinable()) return;
+        if (serverLost.load()) {
+            // The thread waits in onServerLost, holding Xlib's lock, until the process ends;
+            // the X libraries' own clean-up at exit would wait for that lock for ever.
+            thread_.detach();
+            on_exit(endWithoutXCleanUp, nullptr);
+        } else {
+            thread_.join();
+        }
     }
 
     // Starts the display's thread and waits until the window is up or has failed.
     bool start(std::string& why) {
-        wakeEvent_ = SDL_RegisterEvents(1);
         std::promise<std::string> opened;
         std::future<std::string> result = opened.get_future();
         thread_ = std::thread([this, p = std::move(opened)]() mutable { run(p); });
@@ -81,20 +119,12 @@ class WindowDisplay final : public Display {
             mailbox_.palette = frame.palette;
             mailboxFull_ = true;
         }
-        wake();
+        mailboxSignal_.notify_one();
     }
 
     bool keyWaiting() override { return key_.load(std::memory_order_relaxed); }
 
   private:
-    void wake() {
-        // One wake-up event at a time is enough: the thread takes the newest frame when it runs.
-        if (wakeEvent_ == static_cast<Uint32>(-1) || wakePending_.exchange(true)) return;
-        SDL_Event event{};
-        event.type = wakeEvent_;
-        if (SDL_PushEvent(&event) != 1) wakePending_.store(false);
-    }
-
     void run(std::promise<std::string>& opened) {
         std::string why = openWindow();
         const bool ok = why.empty();
@@ -108,12 +138,15 @@ class WindowDisplay final : public Display {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        // An ordinary desktop window: the compositor stays on (SDL would ask to bypass it).
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // Only a display server counts: SDL would otherwise fall back to drivers that show
         // nothing a person sees (or take over the console). SDL_VIDEODRIVER still overrides.
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER,
                     wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
+        lostKey = &key_;
+        XSetIOErrorHandler(onServerLost);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
         videoStarted_ = true;
 
@@ -146,25 +179,21 @@ class WindowDisplay final : public Display {
     }
 
     void loop() {
+        bool redraw = false;
         while (!stop_.load()) {
             SDL_Event event;
-            bool redraw = false;
-            if (SDL_WaitEventTimeout(&event, 100) != 0) {
-                do {
-                    redraw |= handle(event);
-                } while (SDL_PollEvent(&event) != 0);
-            }
-            if (stop_.load()) break;
+            while (SDL_PollEvent(&event) != 0)
+                redraw |= handle(event);
             if (takeMailbox() || redraw) draw();
+            redraw = false;
+            std::unique_lock<std::mutex> lock(mailboxLock_);
+            mailboxSignal_.wait_for(lock, kEventInterval,
+                                    [this] { return mailboxFull_ || stop_.load(); });
         }
     }
 
     // Returns true when the window needs drawing again.
     bool handle(const SDL_Event& event) {
-        if (event.type == wakeEvent_) {
-            wakePending_.store(false);
-            return false;
-        }
         switch (event.type) {
             case SDL_QUIT:
                 key_.store(true);  // closing the window ends the program as a key does
@@ -235,10 +264,13 @@ class WindowDisplay final : public Display {
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> key_{false};
-    std::atomic<bool> wakePending_{false};
-    Uint32 wakeEvent_ = static_cast<Uint32>(-1);
+
+    // How often the thread looks at the window's events when no frame comes: keys, closing,
+    // resizing and exposure are seen within this time.
+    static constexpr std::chrono::milliseconds kEventInterval{4};
 
     std::mutex mailboxLock_;
+    std::condition_variable mailboxSignal_;
     Picture mailbox_;  // the newest frame from the keyboard poll, under mailboxLock_
     bool mailboxFull_ = false;
 
