@@ -176,6 +176,7 @@ class WindowDisplay final : public Display {
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
+        lostKey = nullptr;
     }
 
     void loop() {
