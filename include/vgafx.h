@@ -126,7 +126,8 @@ inline void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
 
 // Paints the outline with corners (x, y) and (x + width, y + height): top and bottom edges over
 // columns x ... x + width - 1, left and right sides over rows y ... y + height. Unclipped it is
-// width + 1 by |height| + 1 pixels; a negative height reaches upwards. Clipped to the screen.
+// width + 1 by |height| + 1 pixels; a negative height reaches upwards, and a width of 0 or less
+// paints only the two sides, at columns x and x + width. Clipped to the screen.
 inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     const int32_t bottom = int32_t{y} + height;
     const int32_t right = int32_t{x} + width;
@@ -137,7 +138,8 @@ inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_
 }
 
 // Paints the filled block of columns x ... x + width - 1 and rows y ... y + height - 1: width by
-// height pixels, one row and column fewer than drawRect's outline. Height 0 or less paints nothing.
+// height pixels, one row and column fewer than drawRect's outline. Clipped to the screen; a width
+// or height of 0 or less paints nothing.
 inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     // Only rows that lie on the screen are visited, so the work is bounded by the screen.
     int32_t top = y;

@@ -29,6 +29,8 @@ public:
     virtual bool keyWaiting() = 0;
     // True when the display reads standard input itself, so the keyboard leaves it alone.
     virtual bool ownsStandardInput() const { return false; }
+    // False for a display that shows nothing; recordings then follow polls, not refreshes.
+    virtual bool showsScreen() const { return true; }
 };
 
 // `available` and `open` put the reason into `why` when they fail.

@@ -8,6 +8,7 @@ class NoDisplay final : public Display {
 public:
     void refresh(const Frame&) override {}
     bool keyWaiting() override { return false; }
+    bool showsScreen() const override { return false; }
 };
 
 }  // namespace

@@ -38,7 +38,10 @@ bool refreshDue(KeyboardState& k) {
 // Shows the segment and notes a key that has arrived; called when a refresh is due.
 void refreshAndCheck(Machine& m) {
     KeyboardState& k = m.keyboard;
-    if (m.display && m.mode == 0x13) m.display->refresh({visibleScreen(), m.palette});
+    if (m.display && m.mode == 0x13) {
+        m.display->refresh({visibleScreen(), m.palette});
+        if (m.recorder) m.recorder->refreshed({visibleScreen(), m.palette});
+    }
     if (m.settings.keyAfter || k.keyWaiting) return;  // scripted runs ignore real input
     k.keyWaiting = (m.display && m.display->keyWaiting()) || inputWaiting(k, m.display.get());
 }
@@ -79,6 +82,7 @@ int pacedPoll(Machine& m) {
 int kbhit() {
     pc::Machine& m = pc::machine();
     ++m.keyboard.polls;
+    if (m.recorder) [[unlikely]] m.recorder->poll({pc::visibleScreen(), m.palette});
     if (m.settings.speed) return pc::pacedPoll(m);
     if (pc::refreshDue(m.keyboard)) pc::refreshAndCheck(m);
     return pc::answer(m);

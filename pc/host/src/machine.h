@@ -8,6 +8,7 @@
 
 #include "display.h"
 #include "palette.h"
+#include "recorder_gif.h"
 #include "settings.h"
 
 namespace pc {
@@ -31,6 +32,7 @@ struct Machine {
     Palette palette{};
     std::unique_ptr<Display> display;
     KeyboardState keyboard;
+    std::unique_ptr<GifRecorder> recorder;  // set while VGAFX_RECORD is recording
 };
 
 // The one machine of this process; settings are read when it is first used.

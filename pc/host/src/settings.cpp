@@ -66,6 +66,15 @@ Settings readSettings() {
     }
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
+    s.recordPath = readPath("VGAFX_RECORD");
+    if (const char* polls = std::getenv("VGAFX_RECORD_POLLS")) {
+        s.recordPolls = parseCount(polls, UINT32_MAX);
+        if (!s.recordPolls) {
+            reportProblem(std::string("VGAFX_RECORD_POLLS=") + quoted(polls) +
+                          " is not a whole number of polls from 1 up; ignoring it, "
+                          "frames are taken at the usual pace");
+        }
+    }
     return s;
 }
 

@@ -16,6 +16,11 @@ void enterGraphicsMode(Machine& m) {
     m.palette = defaultPalette();
     if (m.mode != 0x13 || !m.display) m.display = openDisplay(m.settings.display);
     m.mode = 0x13;
+    if (!m.settings.recordPath.empty() && !m.recorder) {
+        const uint64_t polls = m.settings.recordPolls.value_or(
+            m.display->showsScreen() ? 0 : GifRecorder::kHeadlessPollsPerFrame);
+        m.recorder = GifRecorder::start(m.settings.recordPath, polls, {visibleScreen(), m.palette});
+    }
 }
 
 void leaveGraphicsMode(Machine& m) {
@@ -24,6 +29,10 @@ void leaveGraphicsMode(Machine& m) {
         const Frame frame{visibleScreen(), m.palette};
         if (!m.settings.screenshotPath.empty()) writeScreenshot(m.settings.screenshotPath, frame);
         if (!m.settings.dumpPath.empty()) writeDump(m.settings.dumpPath, frame.pixels);
+        if (m.recorder) {
+            m.recorder->finish(frame);
+            m.recorder.reset();
+        }
         m.display.reset();
     }
     m.mode = 0x03;

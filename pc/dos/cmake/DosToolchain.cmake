@@ -1,0 +1,114 @@
+# The real-mode toolchain: the C++ compiler of the build with -m16 (386 code for real mode,
+# freestanding) and binutils ld with a linker script for flat .COM programs.
+#
+#   vgafx_find_dos_toolchain()  sets VGAFX_DOS_TOOLCHAIN (cached) to whether it works here, and
+#                               VGAFX_DOS_TOOLCHAIN_WHY to the reason when it does not.
+#   vgafx_add_com(<target> OUTPUT <file.COM> SOURCES <src>... [INCLUDE_DIRECTORIES <dir>...])
+#                               builds a .COM from C++ (.cpp) and assembly (.S) sources; a
+#                               program on the DOS PC lists ${VGAFX_DOS_RUNTIME_SOURCES} first
+#                               and ${VGAFX_DOS_INCLUDE_DIR} among its include directories.
+
+# Variables come first: they belong to the scope of each includer, the functions are global.
+get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+# Freestanding real-mode code: no library, no exceptions or RTTI, no unwind tables, absolute
+# addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in TLS).
+set(VGAFX_DOS_CXX_FLAGS
+  -m16 -march=i386 -Os -std=c++20
+  -ffreestanding -nostdinc -nostdinc++
+  -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
+  -fno-threadsafe-statics -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector
+  -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
+  -Wall -Wextra -Wpedantic)
+set(VGAFX_DOS_ASM_FLAGS -m16)
+
+# The DOS PC every program links: start-up code first, then the runtime.
+set(VGAFX_DOS_INCLUDE_DIR ${VGAFX_DOS_DIR}/include)
+set(VGAFX_DOS_RUNTIME_SOURCES "")
+foreach(name crt0.S keyboard.cpp machine.cpp memory.cpp parse_count.cpp screen_files.cpp
+        settings.cpp stdio.cpp video_mode.cpp)
+  list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_DOS_DIR}/src/${name})
+endforeach()
+
+include_guard(GLOBAL)
+
+include(CheckCXXSourceCompiles)
+include(CMakePushCheckState)
+
+function(vgafx_find_dos_toolchain)
+  if(DEFINED CACHE{VGAFX_DOS_TOOLCHAIN})
+    return()
+  endif()
+  set(why "")
+  cmake_push_check_state(RESET)
+  list(JOIN VGAFX_DOS_CXX_FLAGS " " flags)
+  set(CMAKE_REQUIRED_FLAGS "${flags}")
+  set(CMAKE_REQUIRED_QUIET ON)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)  # compile only: there is no real-mode libc
+  check_cxx_source_compiles([[
+    void store(unsigned short offset, unsigned char value) {
+        asm volatile("movb %b1, %%fs:(%0)" : : "r"((unsigned)offset), "q"(value));
+    }
+    double root(double x) { asm("fsqrt" : "+t"(x)); return x; }
+    int main() { return 0; }
+  ]] VGAFX_DOS_COMPILER_WORKS)
+  cmake_pop_check_state()
+  if(NOT VGAFX_DOS_COMPILER_WORKS)
+    set(why "${CMAKE_CXX_COMPILER} does not compile real-mode code with -m16")
+  elseif(NOT CMAKE_LINKER OR NOT CMAKE_OBJCOPY)
+    set(why "binutils ld and objcopy were not found")
+  else()
+    execute_process(COMMAND ${CMAKE_LINKER} -V OUTPUT_VARIABLE emulations ERROR_QUIET)
+    if(NOT emulations MATCHES "elf_i386")
+      set(why "${CMAKE_LINKER} cannot link 32-bit x86 objects (no elf_i386 emulation)")
+    endif()
+  endif()
+  if(why STREQUAL "")
+    set(VGAFX_DOS_TOOLCHAIN ON CACHE BOOL "The real-mode DOS toolchain works")
+  else()
+    set(VGAFX_DOS_TOOLCHAIN OFF CACHE BOOL "The real-mode DOS toolchain works")
+  endif()
+  set(VGAFX_DOS_TOOLCHAIN_WHY "${why}" CACHE INTERNAL "Why the DOS toolchain does not work")
+endfunction()
+
+function(vgafx_add_com target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "SOURCES;INCLUDE_DIRECTORIES")
+  set(objects "")
+  set(includes "")
+  foreach(dir IN LISTS arg_INCLUDE_DIRECTORIES)
+    list(APPEND includes -I${dir})
+  endforeach()
+  set(objdir ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir)
+  foreach(source IN LISTS arg_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE)
+    get_filename_component(name ${source} NAME)
+    set(object ${objdir}/${name}.o)
+    if(source MATCHES "\\.S$")
+      set(flags ${VGAFX_DOS_ASM_FLAGS})
+    else()
+      set(flags ${VGAFX_DOS_CXX_FLAGS} ${includes})
+    endif()
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${objdir}
+      COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "Compiling ${name} for real mode"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  get_filename_component(stem ${arg_OUTPUT} NAME_WE)
+  set(elf ${objdir}/${stem}.elf)
+  set(script ${VGAFX_DOS_DIR}/com.ld)
+  add_custom_command(
+    OUTPUT ${arg_OUTPUT}
+    COMMAND ${CMAKE_LINKER} -m elf_i386 -T ${script} --gc-sections --no-warn-rwx-segments
+            -Map ${objdir}/${stem}.map -o ${elf} ${objects}
+    COMMAND ${CMAKE_OBJCOPY} -O binary ${elf} ${arg_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -DFILE=${arg_OUTPUT} -P ${VGAFX_DOS_DIR}/cmake/ReportSize.cmake
+    DEPENDS ${objects} ${script}
+    COMMENT "Linking ${stem}.COM"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${arg_OUTPUT})
+endfunction()

@@ -1,0 +1,36 @@
+// pc.h: the machine as the graphics library sees it, on a real-mode PC under DOS.
+//
+// The start-up code loads FS with A000h, the VGA framebuffer, and FS keeps that value for the
+// whole run: nothing else in the program uses FS, and every DOS or BIOS call of the runtime
+// loads it again afterwards. So a store into the segment is a single instruction.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr uint16_t kVideoSegment = 0xA000;
+
+// Byte store into segment A000h. The offset is passed zero-extended: code built with -m16 uses
+// 32-bit addressing, and real mode faults on any offset above FFFFh.
+inline void storeByte(uint16_t offset, uint8_t value) noexcept {
+    asm volatile("movb %b1, %%fs:(%0)" : : "r"(uint32_t{offset}), "qi"(value));
+}
+
+// 16-bit little-endian store into segment A000h: the low byte at offset, the high byte at the
+// next offset. A word at offset FFFFh would run past the segment limit, which a 386 in real mode
+// faults on, so that one offset is stored as two bytes, the second wrapping to offset 0.
+inline void storeWord(uint16_t offset, uint16_t value) noexcept {
+    if (offset == 0xFFFF) {
+        storeByte(0xFFFF, static_cast<uint8_t>(value));
+        storeByte(0, static_cast<uint8_t>(value >> 8));
+        return;
+    }
+    asm volatile("movw %w1, %%fs:(%0)" : : "r"(uint32_t{offset}), "ri"(value));
+}
+
+// INT 10h AH=00h, set video mode: 13h enters 320 x 200 x 256 (screen cleared, default palette),
+// 03h the 80 x 25 colour text mode. Leaving 13h first writes VGAFX_DUMP, if it is set.
+void setVideoMode(uint8_t mode);
+
+}  // namespace pc

@@ -1,0 +1,75 @@
+// The DOS and BIOS services the runtime uses, as inline assembly. Each service call loads FS
+// with A000h again afterwards (see pc.h): a resident program or BIOS may use FS without
+// restoring it.
+#pragma once
+
+#include <cstdint>
+
+#include <pc.h>
+
+namespace pc::dos {
+
+inline constexpr uint16_t kStandardOutput = 1;
+inline constexpr uint16_t kStandardError = 2;
+
+// The outcome of an INT 21h call: AX, and the carry flag that DOS sets on an error (AX then
+// holds the error code).
+struct Result {
+    uint16_t ax;
+    bool failed;
+};
+
+// INT 21h with AX, BX, CX and DX as given; DS and ES are those of the program.
+inline Result int21(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    Result r{};
+    asm volatile(
+        "int $0x21\n\t"
+        "movw %w[video], %%fs"
+        : "=a"(r.ax), "=@ccc"(r.failed), "+b"(bx), "+c"(cx), "+d"(dx)
+        : "a"(ax), [video] "r"(kVideoSegment)
+        : "memory");
+    return r;
+}
+
+// INT 21h AH=40h, write CX bytes from segment:offset to a handle: DS is switched for the call.
+inline Result writeFar(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count) {
+    Result r{};
+    asm volatile(
+        "pushw %%ds\n\t"
+        "movw %w[segment], %%ds\n\t"
+        "int $0x21\n\t"
+        "popw %%ds\n\t"
+        "movw %w[video], %%fs"
+        : "=a"(r.ax), "=@ccc"(r.failed), "+b"(handle), "+c"(count), "+d"(offset)
+        : "a"(uint16_t{0x4000}), [segment] "r"(segment), [video] "r"(kVideoSegment)
+        : "memory");
+    return r;
+}
+
+// INT 10h AH=00h, set video mode. Video BIOSes are known to change more registers than they
+// document (BP among them on some), so everything but ESP is treated as clobbered.
+inline void setMode(uint8_t mode) {
+    uint32_t eax = mode;  // AH=00h, AL=mode
+    asm volatile(
+        "pushl %%ebp\n\t"
+        "int $0x10\n\t"
+        "popl %%ebp\n\t"
+        "movw $0xA000, %%ax\n\t"
+        "movw %%ax, %%fs"
+        : "+a"(eax)
+        :
+        : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
+}
+
+// The byte at segment:offset, read through GS (which nothing else uses).
+inline uint8_t farByte(uint16_t segment, uint16_t offset) {
+    uint8_t value;
+    asm volatile(
+        "movw %w1, %%gs\n\t"
+        "movb %%gs:(%2), %0"
+        : "=q"(value)
+        : "r"(segment), "r"(uint32_t{offset}));
+    return value;
+}
+
+}  // namespace pc::dos

@@ -1,0 +1,93 @@
+// The PC's settings, read from the DOS environment block: "NAME=value" strings, each ended by a
+// zero byte, the block ended by an empty string.
+#include <cstdint>
+
+#include "dos.h"
+#include "machine.h"
+#include "parse_count.h"
+
+namespace pc::dos {
+
+// The first 256 bytes of the program's segment, filled in by DOS.
+struct ProgramSegmentPrefix {
+    uint8_t int20[2];
+    uint16_t memoryEnd;  // first segment past the program's memory block
+    uint8_t reserved[0x2C - 4];
+    uint16_t environment;  // segment of the environment block
+    uint8_t rest[0x100 - 0x2E];
+};
+static_assert(sizeof(ProgramSegmentPrefix) == 0x100, "the prefix is 256 bytes");
+static_assert(__builtin_offsetof(ProgramSegmentPrefix, environment) == 0x2C,
+              "the environment segment is at offset 2Ch");
+
+}  // namespace pc::dos
+
+// Placed at offset 0 of the segment by the linker script.
+extern "C" const pc::dos::ProgramSegmentPrefix programSegmentPrefix;
+
+namespace pc::dos {
+namespace {
+
+// An environment block is at most 32 KiB.
+constexpr uint16_t kEnvironmentLimit = 0x8000;
+
+// If the string at offset starts with name (which includes the "="), the offset of its value;
+// otherwise 0, which is never the offset of a value.
+uint16_t valueOffset(uint16_t segment, uint16_t offset, const char* name) {
+    for (; *name != '\0'; ++name, ++offset) {
+        if (offset >= kEnvironmentLimit || farByte(segment, offset) != *name) return 0;
+    }
+    return offset;
+}
+
+// Copies the value at offset into out (kPathBytes long); false when it does not fit, in which
+// case out holds its start.
+bool copyValue(uint16_t segment, uint16_t offset, char* out) {
+    for (uint16_t i = 0; i < kPathBytes; ++i, ++offset) {
+        out[i] = offset < kEnvironmentLimit ? static_cast<char>(farByte(segment, offset)) : '\0';
+        if (out[i] == '\0') return true;
+    }
+    out[kPathBytes - 1] = '\0';
+    return false;
+}
+
+void readKeyAfter(uint16_t segment, uint16_t offset, Settings& s) {
+    char text[kPathBytes];
+    const bool fits = copyValue(segment, offset, text);
+    s.keyAfter = fits ? parseCount(text) : 0;
+    if (s.keyAfter == 0) {
+        reportProblem("VGAFX_KEY_AFTER=\"", text, fits ? "\"" : "...\"",
+                      " is not a whole number of passes from 1 up; ignoring it, a real key ends "
+                      "the program");
+    }
+}
+
+void readDump(uint16_t segment, uint16_t offset, Settings& s) {
+    if (!copyValue(segment, offset, s.dumpPath)) {
+        reportProblem("VGAFX_DUMP is longer than 127 characters; no file is written");
+        s.dumpPath[0] = '\0';
+    } else if (s.dumpPath[0] == '\0') {
+        reportProblem("VGAFX_DUMP is empty; no file is written");
+    }
+}
+
+}  // namespace
+
+void readSettings(Settings& s) {
+    const uint16_t segment = programSegmentPrefix.environment;
+    if (segment == 0) return;  // no environment block
+    uint16_t offset = 0;
+    while (offset < kEnvironmentLimit && farByte(segment, offset) != 0) {
+        if (const uint16_t value = valueOffset(segment, offset, "VGAFX_KEY_AFTER=")) {
+            readKeyAfter(segment, value, s);
+        } else if (const uint16_t value = valueOffset(segment, offset, "VGAFX_DUMP=")) {
+            readDump(segment, value, s);
+        }
+        while (offset < kEnvironmentLimit && farByte(segment, offset) != 0) {
+            ++offset;
+        }
+        ++offset;  // past the zero that ends the string
+    }
+}
+
+}  // namespace pc::dos

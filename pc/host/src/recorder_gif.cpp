@@ -1,0 +1,291 @@
+#include "recorder_gif.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <pc.h>
+
+#include "machine.h"
+#include "settings.h"
+
+namespace pc {
+namespace {
+
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
+constexpr uint32_t kMaxDelay = 65535;  // the GIF delay field is 16 bits of hundredths
+constexpr uint32_t kHoldLast = 100;    // the last screen stays a second longer
+
+// A frame stands for two refreshes of mode 13h, about 2.854 hundredths of a second. Delays are
+// whole hundredths, so frame i gets the difference of the rounded times at which it starts and
+// ends: mostly 3, sometimes 2, never less than 2 (browsers slow down shorter delays), and the
+// animation keeps the true pace of about 35 frames a second over any length.
+constexpr int64_t kFrameNs = 2 * kRefreshInterval.count();
+constexpr int64_t kHundredthNs = 10'000'000;
+
+uint32_t scheduledDelay(uint64_t frame) {
+    const auto roundedEnd = [](uint64_t f) {
+        return (static_cast<int64_t>(f) * kFrameNs + kHundredthNs / 2) / kHundredthNs;
+    };
+    return static_cast<uint32_t>(roundedEnd(frame + 1) - roundedEnd(frame));
+}
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom are one past the last
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+// The smallest rectangle holding every pixel in which the two screens differ.
+Rect changedRect(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+    Rect r{kWidth, kHeight, 0, 0};
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* a = before.data() + y * kWidth;
+        const uint8_t* b = after.data() + y * kWidth;
+        if (std::memcmp(a, b, kWidth) == 0) continue;
+        // The rows differ, so both searches stop inside the row.
+        int first = 0;
+        while (a[first] == b[first]) {
+            ++first;
+        }
+        int last = kWidth - 1;
+        while (a[last] == b[last]) {
+            --last;
+        }
+        r.left = std::min(r.left, first);
+        r.right = std::max(r.right, last + 1);
+        r.top = std::min(r.top, y);
+        r.bottom = y + 1;
+    }
+    return r;
+}
+
+// A colour index that no changed pixel of the rectangle uses, to mark the unchanged ones as
+// transparent; NO_TRANSPARENT_COLOR when all 256 are in use.
+int unusedIndex(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                const Rect& r) {
+    bool used[256] = {};
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            if (before[i] != after[i]) used[after[i]] = true;
+        }
+    }
+    for (int c = 0; c < 256; ++c) {
+        if (!used[c]) return c;
+    }
+    return NO_TRANSPARENT_COLOR;
+}
+
+// giflib copies the table it is given, so this one only lives for the call.
+struct ColorTable {
+    explicit ColorTable(const Palette& palette) {
+        GifColorType colors[256];
+        for (int i = 0; i < 256; ++i) {
+            const Rgb888 c = toRgb888(palette[static_cast<size_t>(i)]);
+            colors[i] = {c.r, c.g, c.b};
+        }
+        map = GifMakeMapObject(256, colors);
+    }
+    ~ColorTable() { GifFreeMapObject(map); }
+    ColorTable(const ColorTable&) = delete;
+    ColorTable& operator=(const ColorTable&) = delete;
+    ColorMapObject* map;
+};
+
+std::string gifText(int error) {
+    const char* text = GifErrorString(error);
+    return text != nullptr ? text : "GIF error " + std::to_string(error);
+}
+
+std::string temporaryName(const std::string& path) {
+    return path + ".tmp-" + std::to_string(getpid());
+}
+
+void reportWriteProblem(const std::string& path, const std::string& why) {
+    reportProblem("cannot write VGAFX_RECORD=\"" + path + "\": " + why);
+}
+
+// GIF's pixel aspect byte: (value + 15) / 64 is width over height; mode 13h pixels are 5 wide
+// for 6 tall, and 38 gives 53 / 64, the nearest.
+constexpr GifByteType kAspectByte = 38;
+
+}  // namespace
+
+std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_t pollsPerFrame,
+                                                const Frame& first) {
+    const std::string temporary = temporaryName(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reportWriteProblem(path, std::strerror(errno));
+        return nullptr;
+    }
+    int error = 0;
+    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    if (gif == nullptr) {
+        ::close(fd);
+        std::remove(temporary.c_str());
+        reportWriteProblem(path, gifText(error));
+        return nullptr;
+    }
+    std::unique_ptr<GifRecorder> recorder(new GifRecorder(path, pollsPerFrame, gif, first.palette));
+    EGifSetGifVersion(gif, true);
+    gif->AspectByte = kAspectByte;
+    const ColorTable table(first.palette);
+    if (EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, table.map) == GIF_ERROR) {
+        recorder->fail(gif->Error);
+        return nullptr;
+    }
+    // The application extension that makes viewers loop the animation for ever.
+    static const GifByteType kLoopForever[3] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
+        EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_ERROR ||
+        EGifPutExtensionTrailer(gif) == GIF_ERROR) {
+        recorder->fail(gif->Error);
+        return nullptr;
+    }
+    recorder->take(first);
+    return recorder;
+}
+
+GifRecorder::GifRecorder(std::string path, uint64_t pollsPerFrame, GifFileType* gif,
+                         const Palette& palette)
+    : path_(std::move(path)),
+      temporary_(temporaryName(path_)),
+      pollsPerFrame_(pollsPerFrame),
+      gif_(gif),
+      filePalette_(palette),
+      pending_(kScreenBytes),
+      shown_(kScreenBytes) {}
+
+GifRecorder::~GifRecorder() {
+    if (gif_ == nullptr) return;
+    pendingDelay_ = std::min(pendingDelay_ + kHoldLast, kMaxDelay);
+    close();
+}
+
+void GifRecorder::take(const Frame& frame) {
+    if (gif_ == nullptr) return;
+    const uint32_t delay = scheduledDelay(framesTaken_++);
+    if (sameAsPending(frame) && pendingDelay_ + delay <= kMaxDelay) {
+        pendingDelay_ += delay;
+        return;
+    }
+    if (havePending_ && !writePending()) return;
+    std::copy(frame.pixels.begin(), frame.pixels.end(), pending_.begin());
+    pendingPalette_ = frame.palette;
+    pendingDelay_ = delay;
+    havePending_ = true;
+}
+
+bool GifRecorder::sameAsPending(const Frame& frame) const {
+    return havePending_ && frame.palette == pendingPalette_ &&
+           std::equal(frame.pixels.begin(), frame.pixels.end(), pending_.begin());
+}
+
+bool GifRecorder::writePending() {
+    // A new palette changes the colour of every pixel shown, so the whole screen is stored.
+    const bool whole = !haveShown_ || pendingPalette_ != shownPalette_;
+    Rect r = whole ? Rect{0, 0, kWidth, kHeight} : changedRect(shown_, pending_);
+    // Only a still screen longer than the longest delay gets here unchanged: one pixel is
+    // repeated to carry the next delay.
+    if (r.empty()) r = {0, 0, 1, 1};
+    const int transparent = whole ? NO_TRANSPARENT_COLOR : unusedIndex(shown_, pending_, r);
+
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = static_cast<int>(pendingDelay_);
+    control.TransparentColor = transparent;
+    GifByteType extension[4];
+    const auto size = static_cast<int>(EGifGCBToExtension(&control, extension));
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, size, extension) == GIF_ERROR) {
+        fail(gif_->Error);
+        return false;
+    }
+    // Frames in the file's palette use its global table; others bring their own.
+    const bool ownTable = pendingPalette_ != filePalette_;
+    const ColorTable table(pendingPalette_);
+    // giflib keeps a copy of a frame's own table and, when the next frame has none, drops the
+    // copy without freeing it; free it first.
+    if (!ownTable && gif_->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif_->Image.ColorMap);
+        gif_->Image.ColorMap = nullptr;
+    }
+    if (EGifPutImageDesc(gif_, r.left, r.top, r.width(), r.height(), false,
+                         ownTable ? table.map : nullptr) == GIF_ERROR) {
+        fail(gif_->Error);
+        return false;
+    }
+    GifPixelType row[kWidth];
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* now = pending_.data() + y * kWidth;
+        uint8_t* before = shown_.data() + y * kWidth;
+        for (int x = r.left; x < r.right; ++x) {
+            const bool unchanged = transparent != NO_TRANSPARENT_COLOR && now[x] == before[x];
+            row[x - r.left] = unchanged ? static_cast<GifPixelType>(transparent) : now[x];
+            before[x] = now[x];
+        }
+        if (EGifPutLine(gif_, row, r.width()) == GIF_ERROR) {
+            fail(gif_->Error);
+            return false;
+        }
+    }
+    shownPalette_ = pendingPalette_;
+    haveShown_ = true;
+    havePending_ = false;
+    return true;
+}
+
+bool GifRecorder::finish(const Frame& last) {
+    // Leaving the mode is not a tick of the frame clock: a screen that has not changed since the
+    // last frame only extends that frame by the hold.
+    if (!sameAsPending(last)) take(last);
+    if (gif_ == nullptr) return false;
+    pendingDelay_ = std::min(pendingDelay_ + kHoldLast, kMaxDelay);
+    return close();
+}
+
+bool GifRecorder::close() {
+    if (havePending_ && !writePending()) return false;
+    int error = 0;
+    GifFileType* gif = gif_;
+    gif_ = nullptr;
+    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
+        const int saved = errno;
+        std::remove(temporary_.c_str());
+        reportWriteProblem(path_, error == E_GIF_ERR_CLOSE_FAILED && saved != 0
+                                      ? std::strerror(saved)
+                                      : gifText(error));
+        return false;
+    }
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        const int saved = errno;
+        std::remove(temporary_.c_str());
+        reportWriteProblem(path_, std::strerror(saved));
+        return false;
+    }
+    return true;
+}
+
+void GifRecorder::fail(int gifError) {
+    const int saved = errno;
+    int ignored = 0;
+    EGifCloseFile(gif_, &ignored);
+    gif_ = nullptr;
+    std::remove(temporary_.c_str());
+    reportWriteProblem(path_, gifError == E_GIF_ERR_WRITE_FAILED && saved != 0
+                                  ? std::strerror(saved)
+                                  : gifText(gifError));
+}
+
+}  // namespace pc

@@ -1,0 +1,240 @@
+// The built demo, run as a user runs it on the headless PC: the screens of its first passes,
+// the keyboard settings, the banner, the exit status and the handling of bad settings.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "listed_passes.h"
+#include "run_program.h"
+#include "screen_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPixshow = PIXSHOW_PATH;
+
+// The banner's first line is fixed; the address and the credit line are the project's own.
+const std::regex kBanner(
+    "PIXSHOW v0\\.1 demonstrates mode 13h programming\n"
+    "\n"
+    "featured program from [^ \n]+\n"
+    "[^\n]*[^ \n][^\n]*\n"
+    "\n");
+
+class PixshowRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = run::freshFolder(fs::path(TEST_OUTPUT_DIR),
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    static bool has(const run::Settings& settings, const std::string& name) {
+        for (const auto& setting : settings) {
+            if (setting.first == name) return true;
+        }
+        return false;
+    }
+
+    // Runs the demo with `settings`, headless and with VGAFX_DUMP unless they say otherwise, and
+    // returns the run; the screen it left is in `screen`.
+    run::Result runDemo(run::Settings settings, const std::string& input = "/dev/null",
+                        std::vector<std::string> args = {}) {
+        if (!has(settings, "VGAFX_DISPLAY")) settings.push_back({"VGAFX_DISPLAY", "none"});
+        if (!has(settings, "VGAFX_DUMP")) {
+            settings.push_back({"VGAFX_DUMP", (dir / "screen.bin").string()});
+        }
+        const run::Result result = run::runProgram(kPixshow, settings, dir, input, std::move(args));
+        screen = run::readBytes(dir / "screen.bin");
+        fs::remove(dir / "screen.bin");
+        return result;
+    }
+
+    // The demo ran cleanly: exit status 0, the banner alone on standard output, nothing on error.
+    static void expectCleanRun(const run::Result& r) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(std::regex_match(r.out, kBanner)) << "standard output:\n" << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+
+    void expectScreen(const model::Screen& expected) const {
+        const std::string diff = model::differences(screen, expected.px);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+
+    static model::Screen afterPasses(std::initializer_list<Pass> passes) {
+        model::Screen s;
+        for (const Pass& p : passes) {
+            paintPass(s, p);
+        }
+        return s;
+    }
+
+    uint8_t at(int x, int y) const { return screen.at(static_cast<size_t>(y * 320 + x)); }
+
+    fs::path dir;
+    std::vector<uint8_t> screen;
+};
+
+TEST_F(PixshowRun, KeyAfterOneDrawsExactlyTheFirstPass) {
+    expectCleanRun(runDemo({{"VGAFX_KEY_AFTER", "1"}}));
+    ASSERT_EQ(screen.size(), 64000u);
+    // A few pixels of each shape by hand; none of the later shapes of the pass covers them.
+    EXPECT_EQ(at(107, 0), 2) << "the pixel";
+    EXPECT_EQ(at(62, 107), 8) << "the line's start";
+    EXPECT_EQ(at(69, 71), 8) << "the line's end";
+    EXPECT_EQ(at(142, 7), 179) << "the circle's top";
+    EXPECT_EQ(at(142, 101), 179) << "the circle's bottom";
+    EXPECT_EQ(at(189, 54), 179) << "the circle's right";
+    EXPECT_EQ(at(142, 54), 0) << "the circle's centre";
+    EXPECT_EQ(at(52, 8), 27) << "the outline's top left";
+    EXPECT_EQ(at(80, 42), 27) << "the outline's bottom right";
+    EXPECT_EQ(at(66, 25), 0) << "inside the outline";
+    for (int y = 165; y <= 198; ++y) {
+        for (int x = 307; x <= 319; ++x)
+            ASSERT_EQ(at(x, y), 208) << "bar at (" << x << ", " << y << ")";
+    }
+    EXPECT_EQ(at(306, 180), 0) << "left of the bar";
+    EXPECT_EQ(at(310, 199), 0) << "below the bar";
+    EXPECT_EQ(at(310, 164), 0) << "above the bar";
+    // And the whole screen: those five shapes and nothing else.
+    expectScreen(afterPasses({kFirstPass}));
+}
+
+TEST_F(PixshowRun, KeyAfterTwoAddsTheSecondPass) {
+    expectCleanRun(runDemo({{"VGAFX_KEY_AFTER", "2"}}));
+    ASSERT_EQ(screen.size(), 64000u);
+    EXPECT_EQ(at(304, 85), 56) << "the pixel";
+    EXPECT_EQ(at(193, 90), 214) << "the line's start";
+    EXPECT_EQ(at(259, 184), 214) << "the line's end";
+    EXPECT_EQ(at(230, 80), 169) << "the circle's top";
+    EXPECT_EQ(at(151, 134), 29) << "the outline's top left";
+    EXPECT_EQ(at(157, 154), 29) << "the outline's bottom right";
+    for (int y = 173; y <= 199; ++y) {
+        for (int x = 84; x <= 100; ++x)
+            ASSERT_EQ(at(x, y), 125) << "bar at (" << x << ", " << y << ")";
+    }
+    EXPECT_EQ(at(101, 180), 0) << "right of the bar";
+    expectScreen(afterPasses({kFirstPass, kSecondPass}));
+}
+
+TEST_F(PixshowRun, TwoRunsLeaveIdenticalScreens) {
+    expectCleanRun(runDemo({{"VGAFX_KEY_AFTER", "500"}}));
+    const std::vector<uint8_t> first = screen;
+    expectCleanRun(runDemo({{"VGAFX_KEY_AFTER", "500"}}));
+    ASSERT_EQ(first.size(), 64000u);
+    EXPECT_TRUE(first == screen) << model::differences(screen, first);
+    // A different number of passes leaves a different screen, so the comparison means something.
+    expectCleanRun(runDemo({{"VGAFX_KEY_AFTER", "501"}}));
+    EXPECT_FALSE(first == screen);
+}
+
+// Standard input at its end counts as a key waiting from the first poll on: one pass, then out.
+TEST_F(PixshowRun, InputAtItsEndEndsTheRunAfterOnePass) {
+    expectCleanRun(runDemo({}, "/dev/null"));
+    expectScreen(afterPasses({kFirstPass}));
+}
+
+// Input with data waiting counts as a key too, and is left unread.
+TEST_F(PixshowRun, InputWithDataEndsTheRunAfterOnePassWithoutBeingRead) {
+    const fs::path keys = dir / "keys.txt";
+    {
+        std::FILE* f = std::fopen(keys.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("q\n", f);
+        std::fclose(f);
+    }
+    const int fd = open(keys.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const run::Result r = run::runWithInput(
+        kPixshow, {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", (dir / "screen.bin").string()}}, fd,
+        dir);
+    // The child shared this open file; had it read the key, the position would have moved.
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
+    close(fd);
+    expectCleanRun(r);
+    screen = run::readBytes(dir / "screen.bin");
+    expectScreen(afterPasses({kFirstPass}));
+}
+
+// A closed standard input is no terminal either, and has nothing more to give.
+TEST_F(PixshowRun, ClosedInputEndsTheRunAfterOnePass) {
+    const fs::path dump = dir / "screen.bin";
+    const run::Result r = run::runWithInput(
+        kPixshow, {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", dump.string()}}, -1, dir);
+    expectCleanRun(r);
+    screen = run::readBytes(dump);
+    expectScreen(afterPasses({kFirstPass}));
+}
+
+TEST_F(PixshowRun, ArgumentsAreIgnored) {
+    const run::Result plain = runDemo({{"VGAFX_KEY_AFTER", "3"}});
+    expectCleanRun(plain);
+    const std::vector<uint8_t> plainScreen = screen;
+    const run::Result withArgs =
+        runDemo({{"VGAFX_KEY_AFTER", "3"}}, "/dev/null", {"--help", "-x", "42"});
+    expectCleanRun(withArgs);
+    EXPECT_EQ(withArgs.out, plain.out);
+    ASSERT_EQ(screen.size(), 64000u);
+    EXPECT_TRUE(screen == plainScreen) << model::differences(screen, plainScreen);
+}
+
+// A setting that makes no sense gets exactly one line on standard error naming it; the run
+// still draws and leaves its screen, and the banner is as always.
+TEST_F(PixshowRun, BadSettingsGetOneLineAndTheRunGoesOn) {
+    struct Case {
+        std::string name, value;
+        bool dumpWritten;  // false when the dump itself is the bad setting
+    };
+    const std::string missing = (dir / "no-such-folder").string();
+    const Case cases[] = {
+        {"VGAFX_KEY_AFTER", "abc", true},
+        {"VGAFX_KEY_AFTER", "0", true},
+        {"VGAFX_KEY_AFTER", "-3", true},
+        {"VGAFX_KEY_AFTER", "", true},
+        {"VGAFX_KEY_AFTER", "2.5", true},
+        {"VGAFX_KEY_AFTER", "99999999999999999999999", true},
+        {"VGAFX_SCREENSHOT", missing + "/screen.png", true},
+        {"VGAFX_DISPLAY", "no-such-display", true},
+        {"VGAFX_DUMP", missing + "/screen.bin", false},
+        {"VGAFX_SCREENSHOT", "", true},
+        {"VGAFX_DUMP", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + "=\"" + c.value + "\"");
+        // A bad VGAFX_KEY_AFTER is ignored, so the input at its end ends the run after one pass;
+        // for the other settings VGAFX_KEY_AFTER=1 does.
+        run::Settings settings = {{c.name, c.value}};
+        if (c.name != "VGAFX_KEY_AFTER") settings.push_back({"VGAFX_KEY_AFTER", "1"});
+        const fs::path shot = dir / "shot.png";
+        if (c.name != "VGAFX_SCREENSHOT") settings.push_back({"VGAFX_SCREENSHOT", shot.string()});
+
+        const run::Result r = runDemo(settings);
+        if (c.dumpWritten) {
+            expectScreen(afterPasses({kFirstPass}));
+        } else {
+            EXPECT_TRUE(fs::exists(shot)) << "the screenshot is still written";
+        }
+        fs::remove(shot);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(std::regex_match(r.out, kBanner)) << "standard output:\n" << r.out;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line:\n" << r.err;
+        EXPECT_NE(r.err.find(c.name), std::string::npos) << r.err;
+        if (!c.value.empty()) {
+            EXPECT_NE(r.err.find(c.value), std::string::npos) << r.err;
+        }
+        EXPECT_FALSE(fs::exists(missing));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The demo's screen after a given number of passes, byte for byte against a checked-in dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "screen_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Golden {
+    const char* file;
+    const char* passes;
+};
+
+void PrintTo(const Golden& g, std::ostream* out) {
+    *out << g.file;
+}
+
+class GoldenScreen : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenScreen, MatchesTheReferenceDump) {
+    const Golden& g = GetParam();
+    const fs::path reference = fs::path(GOLDEN_DIR) / (std::string(g.file) + ".bin");
+    ASSERT_TRUE(fs::exists(reference)) << "missing reference " << reference;
+    const std::vector<uint8_t> expected = run::readBytes(reference);
+    ASSERT_EQ(expected.size(), 64000u) << reference << " is not a 64000-byte screen";
+
+    const fs::path dir = run::freshFolder(TEST_OUTPUT_DIR, g.file);
+    const fs::path dump = dir / "screen.bin";
+    const fs::path picture = fs::path(TEST_OUTPUT_DIR) / (std::string(g.file) + ".png");
+    fs::remove(picture);
+    const run::Result r = run::runProgram(PIXSHOW_PATH,
+                                          {{"VGAFX_DISPLAY", "none"},
+                                           {"VGAFX_KEY_AFTER", g.passes},
+                                           {"VGAFX_DUMP", dump.string()},
+                                           {"VGAFX_SCREENSHOT", picture.string()}},
+                                          dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<uint8_t> actual = run::readBytes(dump);
+    fs::remove_all(dir);
+    if (actual == expected) {
+        fs::remove(picture);
+        return;
+    }
+    ADD_FAILURE() << "the screen after " << g.passes << " passes differs from " << reference << ": "
+                  << model::differences(actual, expected) << "\nthe actual screen is in "
+                  << picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixshow, GoldenScreen,
+                         ::testing::Values(Golden{"after-1-pass", "1"},
+                                           Golden{"after-100-passes", "100"},
+                                           Golden{"after-10000-passes", "10000"}),
+                         [](const ::testing::TestParamInfo<Golden>& info) {
+                             std::string name = info.param.file;
+                             for (char& ch : name) {
+                                 if (ch == '-') ch = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Circle outlines: small radii, negative radii, clipping at the corners, and how the arcs join.
+#include <cstdint>
+#include <cstdlib>
+#include <queue>
+#include <vector>
+
+#include "screen_fixture.h"
+
+namespace {
+
+struct Circle {
+    int16_t x, y, radius;
+};
+
+testing::Message describe(const Circle& c) {
+    return testing::Message() << "drawCircle(" << c.x << ", " << c.y << ", " << c.radius << ")";
+}
+
+TEST_F(ScreenTest, SmallCirclesPaintTheHandListedPixels) {
+    struct Case {
+        Circle circle;
+        std::vector<model::Point> pixels;
+    };
+    const Case cases[] = {
+        {{50, 60, 0}, {{50, 60}}},
+        {{50, 60, 1}, {{50, 59}, {51, 60}, {50, 61}, {49, 60}}},
+        {{50, 60, -1}, {{50, 59}, {51, 60}, {50, 61}, {49, 60}}},
+        // The second step's root, sqrt(4 - 1), truncates to 1: the diagonal points (±1, ±1).
+        {{50, 60, 2},
+         {{50, 58}, {52, 60}, {50, 62}, {48, 60}, {51, 59}, {51, 61}, {49, 59}, {49, 61}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.circle));
+        restart();
+        drawCircle(c.circle.x, c.circle.y, c.circle.radius, 179);
+        for (const model::Point& p : c.pixels)
+            expected.set(p.x, p.y, 179);
+        expectScreen();
+    }
+}
+
+// Radius 10 walks i = 0 ... 7 with c = 10, 9, 9, 9, 9, 8, 8, 7, each point mirrored eight ways.
+TEST_F(ScreenTest, RadiusTenPaintsEightMirrorsOfTheListedSteps) {
+    const int cs[8] = {10, 9, 9, 9, 9, 8, 8, 7};
+    const int x = 100, y = 80;
+    drawCircle(x, y, 10, 14);
+    for (int i = 0; i < 8; ++i) {
+        const int c = cs[i];
+        EXPECT_EQ(pixel(x + i, y - c), 14) << "step " << i;
+        for (const int sx : {1, -1}) {
+            for (const int sy : {1, -1}) {
+                expected.set(x + sx * i, y + sy * c, 14);
+                expected.set(x + sx * c, y + sy * i, 14);
+            }
+        }
+    }
+    expectScreen();
+}
+
+// The model's last step against the values worked out by hand for the radii the cases use.
+TEST(CircleModel, LastStepIsRadiusTimesPoint707107Truncated) {
+    struct Case {
+        int radius, lastStep;
+    };
+    const Case cases[] = {{0, 0},  {1, 0},   {-1, 0},  {-2, -1}, {2, 1},
+                          {10, 7}, {29, 20}, {47, 33}, {49, 34}};
+    for (const Case& c : cases)
+        EXPECT_EQ(model::circleLastStep(c.radius), c.lastStep) << c.radius;
+    // The eight arcs meet near the diagonal: the last step's other coordinate is xl or xl + 1.
+    for (int r = 1; r <= 49; ++r) {
+        const int64_t xl = model::circleLastStep(r);
+        const int64_t c = model::isqrt(int64_t{r} * r - xl * xl);
+        EXPECT_TRUE(c - xl == 0 || c - xl == 1) << "radius " << r << ": c " << c << ", xl " << xl;
+    }
+}
+
+// True when every painted pixel can be reached from `start` through painted 8-neighbours.
+bool paintedPixelsConnected(const std::span<const uint8_t> screen, model::Point start) {
+    std::vector<bool> seen(screen.size(), false);
+    std::queue<model::Point> todo;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || x >= model::kWidth || y < 0 || y >= model::kHeight) return;
+        const auto at = static_cast<size_t>(y * model::kWidth + x);
+        if (screen[at] == 0 || seen[at]) return;
+        seen[at] = true;
+        todo.push({x, y});
+    };
+    visit(start.x, start.y);
+    while (!todo.empty()) {
+        const model::Point p = todo.front();
+        todo.pop();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx)
+                visit(p.x + dx, p.y + dy);
+        }
+    }
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] != 0 && !seen[i]) return false;
+    }
+    return true;
+}
+
+// Every radius the demo draws: each painted point lies on or inside the true circle and on its
+// outline (one pixel further out along the longer axis is outside), the eight arcs join into one
+// closed ring, and the whole screen is the model's.
+TEST_F(ScreenTest, CirclesOfTheDemosRadiiLieOnOrJustInsideTheTrueCircle) {
+    const int x = 160, y = 100;
+    for (int16_t r = 0; r <= 49; ++r) {
+        SCOPED_TRACE(describe({x, y, r}));
+        restart();
+        drawCircle(x, y, r, 169);
+        const int64_t r2 = int64_t{r} * r;
+        for (int py = 0; py < model::kHeight; ++py) {
+            for (int px = 0; px < model::kWidth; ++px) {
+                if (pixel(px, py) == 0) continue;
+                const int64_t a = std::min(std::abs(px - x), std::abs(py - y));
+                const int64_t b = std::max(std::abs(px - x), std::abs(py - y));
+                EXPECT_LE(a * a + b * b, r2) << "(" << px << ", " << py << ") is outside";
+                EXPECT_GT(a * a + (b + 1) * (b + 1), r2)
+                    << "(" << px << ", " << py << ") is inside";
+            }
+        }
+        EXPECT_EQ(pixel(x, y - r), 169);
+        EXPECT_TRUE(paintedPixelsConnected(visible(), {x, y - r})) << "the arcs leave a gap";
+        model::circle(expected, x, y, r, 169);
+        expectScreen();
+    }
+}
+
+TEST_F(ScreenTest, RadiusMinusTwoAndBelowPaintNothing) {
+    for (const int16_t r : {-2, -3, -10, -47, -49, -1000, -32768}) {
+        SCOPED_TRACE(describe({160, 100, r}));
+        restart();
+        drawCircle(160, 100, r, 200);
+        expectScreen();
+    }
+}
+
+TEST_F(ScreenTest, CirclesAtTheCornersPaintOnlyTheirOnScreenQuarter) {
+    const Circle circles[] = {
+        {0, 0, 10},     {319, 0, 10}, {0, 199, 10}, {319, 199, 10}, {0, 0, 49},
+        {319, 199, 49}, {0, 100, 30}, {160, 0, 30}, {230, 109, 29}, {142, 54, 47},
+    };
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(describe(c));
+        restart();
+        drawCircle(c.x, c.y, c.radius, 8);
+        model::circle(expected, c.x, c.y, c.radius, 8);
+        expectScreen();
+    }
+}
+
+TEST_F(ScreenTest, CircleCentredOnTheTopLeftCornerPaintsItsLowerRightQuarter) {
+    drawCircle(0, 0, 10, 8);
+    const int cs[8] = {10, 9, 9, 9, 9, 8, 8, 7};
+    for (int i = 0; i < 8; ++i) {
+        expected.set(i, cs[i], 8);
+        expected.set(cs[i], i, 8);
+    }
+    expectScreen();
+}
+
+// Radii and centres far outside what the demo draws still end and stay on the screen.
+TEST_F(ScreenTest, HugeCirclesStayOnTheScreen) {
+    const Circle circles[] = {
+        {160, 100, 200},       {160, 100, 32767},       {0, 0, 32767},
+        {32767, 32767, 32767}, {-32768, -32768, 32767}, {-100, 100, 150},
+    };
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(describe(c));
+        restart();
+        drawCircle(c.x, c.y, c.radius, 8);
+        model::circle(expected, c.x, c.y, c.radius, 8);
+        expectScreen();
+    }
+}
+
+}  // namespace
