@@ -84,9 +84,8 @@ bool fillPng(std::FILE* file, const Frame& frame) {
 
 }  // namespace
 
-bool writeScreenshot(const std::string& path, const Frame& frame) {
-    return writeAtomically("VGAFX_SCREENSHOT", path,
-                           [&](std::FILE* file) { return fillPng(file, frame); });
+bool writeScreenshot(const std::string& path, const Frame& frame, const char* what) {
+    return writeAtomically(what, path, [&](std::FILE* file) { return fillPng(file, frame); });
 }
 
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {
