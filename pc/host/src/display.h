@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "palette.h"
@@ -32,17 +33,18 @@ public:
     virtual bool showsScreen() const { return true; }
 };
 
+// `available` and `open` put the reason into `why` when they fail.
 struct DisplayEntry {
     std::string_view name;
-    bool (*available)();                  // can this display open here and now?
-    std::unique_ptr<Display> (*open)();  // nullptr when it fails to open after all
+    bool (*available)(std::string& why);                 // can this display open here and now?
+    std::unique_ptr<Display> (*open)(std::string& why);  // nullptr when it fails to open after all
 };
 
 // The displays in order of preference for an unset VGAFX_DISPLAY; `none` is last and always opens.
 std::span<const DisplayEntry> displayTable();
 
 // Opens the display `requested` names, or the best available one when it is empty. A display that
-// is unknown or cannot open gets one line on standard error and the next choice is taken.
+// is unknown or cannot open gets one line on standard error and the best other one is taken.
 std::unique_ptr<Display> openDisplay(std::string_view requested);
 
 }  // namespace pc

@@ -13,8 +13,8 @@ public:
 
 }  // namespace
 
-bool noneAvailable() { return true; }
+bool noneAvailable(std::string&) { return true; }
 
-std::unique_ptr<Display> openNone() { return std::make_unique<NoDisplay>(); }
+std::unique_ptr<Display> openNone(std::string&) { return std::make_unique<NoDisplay>(); }
 
 }  // namespace pc

@@ -4,7 +4,7 @@
 
 namespace pc {
 
-bool noneAvailable();
-std::unique_ptr<Display> openNone();
+bool noneAvailable(std::string& why);
+std::unique_ptr<Display> openNone(std::string& why);
 
 }  // namespace pc

@@ -4,12 +4,16 @@
 
 #include "display.h"
 #include "display_none.h"
+#include "display_terminal.h"
+#include "display_window.h"
 #include "settings.h"
 
 namespace pc {
 
 std::span<const DisplayEntry> displayTable() {
-    static const std::array<DisplayEntry, 1> table = {{
+    static const std::array<DisplayEntry, 3> table = {{
+        {"window", windowAvailable, openWindow},
+        {"terminal", terminalAvailable, openTerminal},
         {"none", noneAvailable, openNone},
     }};
     return table;
@@ -22,24 +26,30 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
         for (const DisplayEntry& entry : table) {
             if (entry.name != requested) continue;
             known = true;
-            if (entry.available()) {
-                if (auto display = entry.open()) return display;
+            std::string why;
+            if (entry.available(why)) {
+                if (auto display = entry.open(why)) return display;
             }
-            reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) +
-                          "\" cannot open here; choosing another display");
+            reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) + "\" cannot open here (" +
+                          why + "); choosing another display");
         }
         if (!known) {
             std::string names;
-            for (const DisplayEntry& entry : table) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+            for (const DisplayEntry& entry : table) {
+                names += (names.empty() ? "" : ", ") + std::string(entry.name);
+            }
             reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) +
                           "\" is not a display (known: " + names + "); choosing another display");
         }
     }
     for (const DisplayEntry& entry : table) {
-        if (!entry.available()) continue;
-        if (auto display = entry.open()) return display;
+        if (entry.name == requested) continue;  // it has just failed
+        std::string why;
+        if (!entry.available(why)) continue;
+        if (auto display = entry.open(why)) return display;
     }
-    return openNone();
+    std::string why;
+    return openNone(why);
 }
 
 }  // namespace pc

@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "machine.h"
 
 namespace pc {
@@ -32,25 +35,55 @@ bool refreshDue(KeyboardState& k) {
     return true;
 }
 
+// Shows the segment and notes a key that has arrived; called when a refresh is due.
+void refreshAndCheck(Machine& m) {
+    KeyboardState& k = m.keyboard;
+    if (m.display && m.mode == 0x13) {
+        m.display->refresh({visibleScreen(), m.palette});
+        if (m.recorder) m.recorder->refreshed({visibleScreen(), m.palette});
+    }
+    if (m.settings.keyAfter || k.keyWaiting) return;  // scripted runs ignore real input
+    k.keyWaiting = (m.display && m.display->keyWaiting()) || inputWaiting(k, m.display.get());
+}
+
+int answer(const Machine& m) {
+    if (m.settings.keyAfter) return m.keyboard.polls >= *m.settings.keyAfter;
+    return m.keyboard.keyWaiting;
+}
+
+// VGAFX_SPEED: a poll returns no earlier than 1/speed seconds after the previous one was due, so
+// the program runs at most that many passes a second. While it waits the display keeps
+// refreshing at its rate, and a key that arrives ends the wait at once.
+int pacedPoll(Machine& m) {
+    KeyboardState& k = m.keyboard;
+    const std::chrono::nanoseconds slot{1'000'000'000 / *m.settings.speed};
+    Clock::time_point now = Clock::now();
+    if (k.polls == 1) k.nextPoll = k.nextRefresh = now;
+    for (;;) {
+        if (now >= k.nextRefresh) {
+            refreshAndCheck(m);
+            k.nextRefresh += kRefreshInterval;
+            if (k.nextRefresh <= now) k.nextRefresh = now + kRefreshInterval;
+        }
+        if (answer(m) || now >= k.nextPoll) break;
+        std::this_thread::sleep_until(std::min(k.nextPoll, k.nextRefresh));
+        now = Clock::now();
+    }
+    // Due times follow each other by the slot so the rate holds; a program slower than the cap
+    // starts afresh instead of running fast to catch up.
+    k.nextPoll += slot;
+    if (k.nextPoll < now) k.nextPoll = now;
+    return answer(m);
+}
+
 }  // namespace
 }  // namespace pc
 
 int kbhit() {
     pc::Machine& m = pc::machine();
-    pc::KeyboardState& k = m.keyboard;
-    ++k.polls;
+    ++m.keyboard.polls;
     if (m.recorder) [[unlikely]] m.recorder->poll({pc::visibleScreen(), m.palette});
-    if (!pc::refreshDue(k)) {
-        if (m.settings.keyAfter) return k.polls >= *m.settings.keyAfter;
-        return k.keyWaiting;
-    }
-    if (m.display && m.mode == 0x13) {
-        m.display->refresh({pc::visibleScreen(), m.palette});
-        if (m.recorder) m.recorder->refreshed({pc::visibleScreen(), m.palette});
-    }
-    if (m.settings.keyAfter) return k.polls >= *m.settings.keyAfter;  // scripted: input is ignored
-    if (!k.keyWaiting) {
-        k.keyWaiting = (m.display && m.display->keyWaiting()) || pc::inputWaiting(k, m.display.get());
-    }
-    return k.keyWaiting;
+    if (m.settings.speed) return pc::pacedPoll(m);
+    if (pc::refreshDue(m.keyboard)) pc::refreshAndCheck(m);
+    return pc::answer(m);
 }

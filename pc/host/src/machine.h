@@ -23,6 +23,7 @@ struct KeyboardState {
     bool keyWaiting = false;     // once set, stays set: the key is never taken
     bool inputIsTerminal = false;
     Clock::time_point nextRefresh{};
+    Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return
 };
 
 struct Machine {

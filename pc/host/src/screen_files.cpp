@@ -188,9 +188,8 @@ bool fillPng(std::FILE* file, const Frame& frame) {
 
 }  // namespace
 
-bool writeScreenshot(const std::string& path, const Frame& frame) {
-    return writeScreenFile("VGAFX_SCREENSHOT", path,
-                           [&](std::FILE* file) { return fillPng(file, frame); });
+bool writeScreenshot(const std::string& path, const Frame& frame, const char* what) {
+    return writeScreenFile(what, path, [&](std::FILE* file) { return fillPng(file, frame); });
 }
 
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {

@@ -12,8 +12,9 @@ namespace pc {
 // Each writes to a temporary name beside the target and renames it into place, so that a failed
 // write never leaves a half-written file under the final name; a device or named pipe (such as
 // /dev/stdout) is written in place, and a folder is refused. A failure gets one line on standard
-// error; the result says whether the file was written.
-bool writeScreenshot(const std::string& path, const Frame& frame);
+// error; the result says whether the file was written. `what` names the file in that line.
+bool writeScreenshot(const std::string& path, const Frame& frame,
+                     const char* what = "VGAFX_SCREENSHOT");
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels);
 
 // Where the bytes of a screen file go, for writers that produce the file themselves. A regular

@@ -175,6 +175,24 @@ Settings readSettings() {
                           "ends the program");
         }
     }
+    if (const char* speed = std::getenv("VGAFX_SPEED")) {
+        s.speed = parseCount(speed, 1'000'000'000);
+        if (!s.speed) {
+            reportProblem(std::string("VGAFX_SPEED=") + quoted(speed) +
+                          " is not a whole number of passes a second from 1 to 1000000000; "
+                          "ignoring it, the machine runs at full speed");
+        }
+    }
+    if (const char* aspect = std::getenv("VGAFX_ASPECT")) {
+        const std::string value = aspect;
+        if (value == "square") {
+            s.squarePixels = true;
+        } else if (value != "4:3") {
+            reportProblem(
+                std::string("VGAFX_ASPECT=") + quoted(aspect) +
+                " is neither \"4:3\" nor \"square\"; showing the 4:3 shape of a VGA monitor");
+        }
+    }
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
     s.recordPath = readPath("VGAFX_RECORD");

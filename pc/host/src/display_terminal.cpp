@@ -1,0 +1,146 @@
+// The display `terminal`: upper half blocks on the alternate screen, in 24-bit colour where
+// COLORTERM says the terminal has it and in the 256-colour palette otherwise. Capabilities come
+// from the environment only: a query's reply would arrive on standard input and look like a key.
+#include "display_terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "display_terminal_cells.h"
+#include "machine.h"
+#include "terminal_restore.h"
+
+namespace pc {
+namespace {
+
+ColourDepth depthFromEnvironment() {
+    const char* colorterm = std::getenv("COLORTERM");
+    if (colorterm != nullptr &&
+        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+        return ColourDepth::kTrueColour;
+    }
+    return ColourDepth::k256;
+}
+
+class TerminalDisplay final : public Display {
+  public:
+    TerminalDisplay(bool squarePixels, ColourDepth depth)
+        : squarePixels_(squarePixels), depth_(depth) {}
+
+    ~TerminalDisplay() override { terminal::leave(); }
+
+    void refresh(const Frame& frame) override {
+        if (broken_ || !terminal::readyToDraw()) return;
+        const Clock::time_point start = Clock::now();
+        if (terminal::takeRedrawRequest()) {
+            measure();
+            shown_.clear();  // draw every cell again
+            pending_ = "\x1b[0m\x1b[2J";
+        }
+        // Not more often than the terminal can take: while the last frame still waits in the
+        // output queue, or until the time since the last frame is kBudget times what drawing
+        // it took, frames are skipped.
+        if (start < nextFrame_ || unsentBytes() > 0) {
+            if (!pending_.empty()) send(start);
+            return;
+        }
+        if (!colours_ || frame.palette != palette_) {
+            palette_ = frame.palette;
+            colours_ = cellColours(palette_, depth_);
+        }
+        sampleCells(frame.pixels, *colours_, box_, next_);
+        encodeChanges(shown_, next_, box_, depth_, pending_);
+        shown_.swap(next_);
+        send(start);
+    }
+
+    bool keyWaiting() override {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        if (poll(&fd, 1, 0) != 1) return false;
+        return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
+    bool ownsStandardInput() const override { return true; }
+
+  private:
+    void measure() {
+        winsize size{};
+        int columns = 80;
+        int rows = 24;
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+            columns = size.ws_col;
+            rows = size.ws_row;
+        }
+        box_ = cellBox(columns, rows, squarePixels_);
+    }
+
+    static int unsentBytes() {
+        int queued = 0;
+        if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0) return 0;
+        return queued;
+    }
+
+    void send(Clock::time_point start) {
+        const char* bytes = pending_.data();
+        size_t left = pending_.size();
+        while (left > 0) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
+                break;
+            }
+            bytes += n;
+            left -= static_cast<size_t>(n);
+        }
+        pending_.clear();
+        const Clock::time_point end = Clock::now();
+        nextFrame_ = end + (end - start) * (kBudget - 1);
+    }
+
+    // A frame may take at most 1/kBudget of the time: sampling, encoding and a write that the
+    // terminal makes wait all count, so a slow terminal gets fewer frames, not a slow machine.
+    static constexpr int kBudget = 50;
+
+    const bool squarePixels_;
+    const ColourDepth depth_;
+    CellBox box_{0, 0, 1, 1};
+    Palette palette_{};
+    std::optional<CellColours> colours_;  // for palette_
+    std::vector<Cell> shown_;             // what the terminal shows now; empty when not known
+    std::vector<Cell> next_;
+    std::string pending_;
+    Clock::time_point nextFrame_{};
+    bool broken_ = false;
+};
+
+}  // namespace
+
+bool terminalAvailable(std::string& why) {
+    if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
+        why = "standard input and output are not both terminals";
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+        why = "TERM names no terminal that draws colours";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Display> openTerminal(std::string& why) {
+    if (!terminal::enter(why)) return nullptr;
+    return std::make_unique<TerminalDisplay>(machine().settings.squarePixels,
+                                             depthFromEnvironment());
+}
+
+}  // namespace pc

@@ -1,0 +1,187 @@
+"""Shared pieces of the display tests: running the demo headless for reference screens, reading
+PNG and xwd pictures, and the exit code that tells CTest a test was skipped."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+BANNER = (
+    "PIXSHOW v0.1 demonstrates mode 13h programming\n\n"
+    "featured program from https://vgafx.example/pixshow\n"
+    "written by the vgafx developers, free to study, change and share\n\n"
+)
+
+
+def skip(reason):
+    print(f"SKIPPED: {reason}")
+    sys.exit(SKIP)
+
+
+def need_tools(*names):
+    missing = [n for n in names if shutil.which(n) is None]
+    if missing:
+        skip("not installed: " + ", ".join(missing))
+
+
+def clean_env(**settings):
+    """The environment without any VGAFX_ setting or display server, plus `settings`."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("VGAFX_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update({k: str(v) for k, v in settings.items()})
+    return env
+
+
+def wait_for(condition, timeout, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+def retry(check, timeout):
+    """Calls check until it stops failing (a picture may take a moment to settle); the last
+    failure stands when it never does."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return check()
+        except AssertionError:
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.1)
+
+
+# --- PNG -------------------------------------------------------------------------------------
+
+def png_chunks(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos = 8
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        yield kind, data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+
+
+def read_indexed_png(path):
+    """(width, height, palette as [(r, g, b)], indices as bytes) of an 8-bit palette PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    header = palette = None
+    compressed = b""
+    for kind, body in png_chunks(data):
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            compressed += body
+    width, height, depth, colour_type, _, _, interlace = header
+    if (depth, colour_type, interlace) != (8, 3, 0):
+        raise ValueError(f"not an 8-bit indexed PNG: {header}")
+    raw = zlib.decompress(compressed)
+    rows, previous, pos = [], bytearray(width), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + width])
+        pos += 1 + width
+        for i in range(width):
+            left = line[i - 1] if i > 0 else 0
+            up = previous[i]
+            corner = previous[i - 1] if i > 0 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + predictor) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, palette, b"".join(rows)
+
+
+def write_rgb_png(path, width, height, rgb):
+    """Writes rows of RGB bytes as a PNG, for a person to look at after a failure."""
+    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+# --- xwd -------------------------------------------------------------------------------------
+
+def read_xwd(data):
+    """(width, height, RGB bytes) of a 24- or 32-bit ZPixmap xwd dump."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, _, pixmap_format, _, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks, ncolors = fields[14:17], fields[19]
+    if pixmap_format != 2 or bits_per_pixel != 32:
+        raise ValueError("expected a 32 bits per pixel ZPixmap")
+    pixels = data[header_size + 12 * ncolors:]
+    order = "<" if byte_order == 0 else ">"
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    out = bytearray(width * height * 3)
+    for y in range(height):
+        row = struct.unpack_from(f"{order}{width}I", pixels, y * bytes_per_line)
+        base = y * width * 3
+        for x, v in enumerate(row):
+            out[base + 3 * x] = (v >> shifts[0]) & 255
+            out[base + 3 * x + 1] = (v >> shifts[1]) & 255
+            out[base + 3 * x + 2] = (v >> shifts[2]) & 255
+    return width, height, bytes(out)
+
+
+# --- reference screens -----------------------------------------------------------------------
+
+class Reference:
+    """Screens of the headless demo after N passes (the demo draws the same shapes every run)
+    and the palette they are shown in."""
+
+    def __init__(self, pixshow):
+        self.pixshow = pixshow
+        self.folder = tempfile.mkdtemp(prefix="vgafx-reference-")
+        self.screens = {}
+        png = os.path.join(self.folder, "palette.png")
+        self._run(1, VGAFX_SCREENSHOT=png)
+        self.palette = read_indexed_png(png)[2]
+
+    def _run(self, passes, **files):
+        subprocess.run([self.pixshow], env=clean_env(VGAFX_DISPLAY="none", VGAFX_KEY_AFTER=passes,
+                                                     **files),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=30)
+
+    def screen(self, passes):
+        if passes not in self.screens:
+            path = os.path.join(self.folder, f"{passes}.dump")
+            self._run(passes, VGAFX_DUMP=path)
+            with open(path, "rb") as f:
+                self.screens[passes] = f.read()
+        return self.screens[passes]
+
+    def passes_of(self, screen, most=400):
+        """The number of passes after which the demo's screen is `screen`, or None."""
+        for n in range(1, most + 1):
+            if self.screen(n) == screen:
+                return n
+        return None

@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""The terminal display in a tmux pane: the picture as half blocks, keys typed with send-keys,
+and the terminal's mode, cursor and screen after each way out (a key, SIGTERM, Ctrl+C, SIGHUP,
+and a stop with Ctrl+Z and a continue in between).
+
+usage: terminal_test.py PIXSHOW"""
+
+import functools
+import os
+import re
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import harness
+
+COLUMNS, ROWS = 100, 30
+UPPER_HALF = "\u2580"
+
+
+def xterm256():
+    """The fixed colours of the 256-colour palette: 16 ... 231 the cube, 232 ... 255 greys."""
+    levels = [0, 95, 135, 175, 215, 255]
+    table = {}
+    for i in range(216):
+        table[16 + i] = (levels[i // 36], levels[i // 6 % 6], levels[i % 6])
+    for i in range(24):
+        table[232 + i] = (8 + 10 * i,) * 3
+    return table
+
+
+XTERM = xterm256()
+
+
+@functools.cache
+def nearest_indices(rgb):
+    """Every 256-colour index at the least distance from rgb (ties all count)."""
+    distance = {i: sum((a - b) ** 2 for a, b in zip(c, rgb)) for i, c in XTERM.items()}
+    least = min(distance.values())
+    return {i for i, d in distance.items() if d == least}
+
+
+SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def parse_capture(text):
+    """The pane as rows of cells (character, foreground, background); a colour is None for the
+    terminal's default, ('rgb', r, g, b) or ('index', n)."""
+    rows = []
+    for line in text.split("\n")[:ROWS]:
+        cells, fg, bg, pos = [], None, None, 0
+        while pos < len(line):
+            m = SGR.match(line, pos)
+            if m:
+                codes = [int(c) if c else 0 for c in m.group(1).split(";")]
+                i = 0
+                while i < len(codes):
+                    c = codes[i]
+                    if c == 0:
+                        fg = bg = None
+                    elif c == 39:
+                        fg = None
+                    elif c == 49:
+                        bg = None
+                    elif c in (38, 48) and codes[i + 1] == 5:
+                        colour = ("index", codes[i + 2])
+                        i += 2
+                        fg, bg = (colour, bg) if c == 38 else (fg, colour)
+                    elif c in (38, 48) and codes[i + 1] == 2:
+                        colour = ("rgb",) + tuple(codes[i + 2:i + 5])
+                        i += 4
+                        fg, bg = (colour, bg) if c == 38 else (fg, colour)
+                    elif 30 <= c <= 37 or 90 <= c <= 97:
+                        fg = ("index", c - 30 if c < 90 else c - 82)
+                    elif 40 <= c <= 47 or 100 <= c <= 107:
+                        bg = ("index", c - 40 if c < 100 else c - 92)
+                    i += 1
+                pos = m.end()
+                continue
+            cells.append((line[pos], fg, bg))
+            pos += 1
+        rows.append(cells + [(" ", None, None)] * (COLUMNS - len(cells)))
+    return rows
+
+
+def picture_cells(rows):
+    """The box of cells with a colour of their own, checked to be one solid rectangle."""
+    coloured = [(x, y) for y, row in enumerate(rows) for x, cell in enumerate(row)
+                if cell[2] is not None]
+    assert coloured, "the pane shows no coloured cells"
+    left = min(x for x, _ in coloured)
+    right = max(x for x, _ in coloured) + 1
+    top = min(y for _, y in coloured)
+    bottom = max(y for _, y in coloured) + 1
+    assert len(coloured) == (right - left) * (bottom - top), "the coloured cells are no rectangle"
+    return left, top, right - left, bottom - top
+
+
+def check_shape(box, columns, rows):
+    left, top, width, height = box
+    # A cell is about twice as tall as wide: width / (2 * height) must be 4:3.
+    assert abs(width - height * 8 / 3) <= 1, f"picture of {width} x {height} cells is not 4:3"
+    assert height == rows or width >= columns - 1, f"picture {box} does not fill {columns} x {rows}"
+    assert abs(left - (columns - left - width)) <= 1 and abs(top - (rows - top - height)) <= 1, \
+        f"picture {box} is not centred in {columns} x {rows}"
+
+
+def cell_matches(colour, footprint, palette):
+    kind = colour[0]
+    if kind == "rgb":
+        return colour[1:] in {palette[i] for i in footprint}
+    return any(colour[1] in nearest_indices(palette[i]) for i in footprint)
+
+
+def shows_screen(rows, box, screen, palette):
+    """True when every half cell shows the colour of a pixel of `screen` under it (one pixel of
+    slack around each, as scaling by a fraction may round either way)."""
+    left, top, width, height = box
+    for cy in range(height):
+        for cx in range(width):
+            char, fg, bg = rows[top + cy][left + cx]
+            upper = fg if char == UPPER_HALF else bg
+            for half, colour in ((0, upper), (1, bg)):
+                if colour is None:
+                    return False
+                x0, x1 = cx * 320 // width - 1, (cx + 1) * 320 // width + 1
+                y0 = (2 * cy + half) * 200 // (2 * height) - 1
+                y1 = (2 * cy + half + 1) * 200 // (2 * height) + 1
+                footprint = {screen[y * 320 + x] for y in range(max(y0, 0), min(y1, 200))
+                             for x in range(max(x0, 0), min(x1, 320))}
+                if not cell_matches(colour, footprint, palette):
+                    return False
+    return True
+
+
+class Pane:
+    def __init__(self, pixshow, reference, settings):
+        self.reference = reference
+        self.folder = tempfile.mkdtemp(prefix="vgafx-terminal-")
+        self.socket = "vgafx-test-" + os.path.basename(self.folder)
+        path = lambda name: os.path.join(self.folder, name)
+        self.path = path
+        exports = " ".join(f"{k}={shlex.quote(str(v))}" for k, v in settings.items())
+        script = f"""cd {shlex.quote(self.folder)}
+unset COLORTERM VGAFX_DISPLAY VGAFX_SPEED VGAFX_KEY_AFTER VGAFX_SCREENSHOT VGAFX_DUMP
+export {exports}
+trap : INT  # Ctrl+C is for the program; this script goes on to record how it ended
+stty -a > before.txt
+sh -c 'echo $$ > pid.txt; exec "$0"' {shlex.quote(pixshow)}
+echo $? > status.txt
+stty -a > after.txt
+"""
+        with open(path("run.sh"), "w") as f:
+            f.write(script)
+        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE")}
+        self.env = env
+        # An interactive shell with job control runs the script as a job in the foreground, as
+        # a person's shell would, so that Ctrl+Z stops it and fg continues it.
+        self.tmux("new-session", "-d", "-s", "t", "-x", str(COLUMNS), "-y", str(ROWS),
+                  "env PS1='$ ' sh -i")
+        self.tmux("send-keys", "-t", "t", "-l", "sh " + shlex.quote(path("run.sh")))
+        self.tmux("send-keys", "-t", "t", "Enter")
+        pid = harness.wait_for(lambda: self.read("pid.txt").strip(), 5)
+        assert pid, "the program did not start"
+        self.pid = int(pid)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args], env=self.env,
+                              capture_output=True, text=True, check=True, timeout=10).stdout
+
+    def read(self, name):
+        try:
+            with open(self.path(name)) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def flags(self):
+        """(alternate screen on, cursor shown) of the pane."""
+        alternate, cursor = self.tmux("display", "-p", "-t", "t",
+                                      "#{alternate_on} #{cursor_flag}").split()
+        return alternate == "1", cursor == "1"
+
+    def capture(self, escapes=True):
+        return self.tmux("capture-pane", "-p", "-N", "-t", "t", *(["-e"] if escapes else []))
+
+    def pane_mode(self):
+        tty = self.tmux("display", "-p", "-t", "t", "#{pane_tty}").strip()
+        with open(tty) as f:
+            return subprocess.run(["stty", "-a"], stdin=f, capture_output=True, text=True,
+                                  check=True).stdout
+
+    def wait_for_picture(self):
+        assert harness.wait_for(lambda: UPPER_HALF in self.capture(False), 5), \
+            "the pane never showed half blocks"
+        time.sleep(0.3)
+
+    def shown_passes(self, columns=COLUMNS, rows=ROWS, text=None):
+        """The passes whose screen the pane shows (or showed in `text`, a capture taken
+        before), with the shape of the picture checked."""
+        text = text or self.capture()
+        cells = parse_capture(text)
+        box = picture_cells(cells)
+        check_shape(box, columns, rows)
+        palette = self.reference.palette
+        found = [n for n in range(1, 120)
+                 if shows_screen(cells, box, self.reference.screen(n), palette)]
+        assert found, "the pane shows no screen of the demo:\n" + self.capture(False)
+        kinds = {cell[2][0] for row in cells for cell in row if cell[2] is not None}
+        return found, kinds
+
+    def finished(self, timeout=3):
+        return harness.wait_for(lambda: self.read("after.txt"), timeout)
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env,
+                       capture_output=True)
+
+
+def check_restored(pane, status):
+    assert pane.finished(), "the program did not end"
+    assert pane.read("status.txt").strip() == str(status), \
+        f"exit status {pane.read('status.txt').strip()}, expected {status}"
+    assert pane.read("before.txt") == pane.read("after.txt"), "stty -a differs after the program"
+    assert pane.flags() == (False, True), "alternate screen or hidden cursor left behind"
+
+
+def run_case(pixshow, reference, colorterm, way_out):
+    settings = {"VGAFX_DISPLAY": "terminal", "VGAFX_SPEED": 4, "VGAFX_DUMP": "final.dump"}
+    if colorterm:
+        settings["COLORTERM"] = colorterm
+    pane = Pane(pixshow, reference, settings)
+    try:
+        pane.wait_for_picture()
+        assert pane.flags() == (True, False), "no alternate screen, or the cursor is shown"
+        _, kinds = harness.retry(lambda: pane.shown_passes(), 10)
+        expected_kind = "rgb" if colorterm == "truecolor" else "index"
+        assert kinds == {expected_kind}, f"colours written as {kinds}, expected {expected_kind}"
+
+        if way_out == "key":
+            # A resized terminal gets the picture laid out anew (SIGWINCH).
+            pane.tmux("resize-window", "-t", "t", "-x", "60", "-y", "20")
+            harness.retry(lambda: pane.shown_passes(60, 20), 10)
+            pane.tmux("resize-window", "-t", "t", "-x", str(COLUMNS), "-y", str(ROWS))
+            harness.retry(lambda: pane.shown_passes(), 10)
+            picture = pane.capture()
+            pane.tmux("send-keys", "-t", "t", "q")
+            check_restored(pane, 0)
+            shown, _ = pane.shown_passes(text=picture)
+            screen = pane.capture(False)
+            assert all(line in screen for line in harness.BANNER.split("\n") if line), \
+                "the banner is not on the main screen:\n" + screen
+            with open(pane.path("final.dump"), "rb") as f:
+                final = reference.passes_of(f.read())
+            assert final in {n for n in shown} | {n + 1 for n in shown}, \
+                f"the pane showed passes {shown}, the program ended after pass {final}"
+        elif way_out == "stop and continue":
+            before = pane.read("before.txt")
+            pane.tmux("send-keys", "-t", "t", "C-z")
+            assert harness.wait_for(lambda: pane.flags() == (False, True), 3), \
+                "stopped, but the screen was not given back"
+            time.sleep(0.2)
+            mode = pane.pane_mode()
+            assert mode == before, "stopped, but the terminal's mode is not restored: " + \
+                " ".join(sorted(set(mode.split()) ^ set(before.split())))
+            pane.tmux("send-keys", "-t", "t", "fg", "Enter")
+            assert harness.wait_for(lambda: pane.flags() == (True, False), 3), \
+                "continued, but the picture did not come back"
+            pane.wait_for_picture()
+            harness.retry(lambda: pane.shown_passes(), 10)
+            pane.tmux("send-keys", "-t", "t", "q")
+            check_restored(pane, 0)
+        elif way_out == "Ctrl+C":
+            pane.tmux("send-keys", "-t", "t", "C-c")
+            check_restored(pane, 128 + signal.SIGINT)
+        else:
+            os.kill(pane.pid, way_out)
+            check_restored(pane, 128 + way_out)
+    finally:
+        pane.close()
+
+
+def main():
+    harness.need_tools("tmux", "stty")
+    pixshow = sys.argv[1]
+    reference = harness.Reference(pixshow)
+    cases = [
+        ("truecolor", "key"),
+        (None, "key"),
+        ("truecolor", signal.SIGTERM),
+        ("truecolor", signal.SIGHUP),
+        (None, "Ctrl+C"),
+        ("truecolor", "stop and continue"),
+    ]
+    failures = 0
+    for colorterm, way_out in cases:
+        how = way_out.name if isinstance(way_out, signal.Signals) else way_out
+        name = f"COLORTERM={colorterm or '(unset)'}, ended by {how}"
+        try:
+            run_case(pixshow, reference, colorterm, way_out)
+            print(f"PASS {name}")
+        except (AssertionError, subprocess.SubprocessError) as e:
+            failures += 1
+            print(f"FAIL {name}: {e}")
+    print(f"{len(cases) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

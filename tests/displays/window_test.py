@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The window display under Xvfb, driven the way a person would: xdotool gives the window focus
+and types, xwd takes its picture, and a close request comes as a window manager sends it.
+
+usage: window_test.py PIXSHOW CLOSE_WINDOW"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import harness
+
+DESKTOP = (1280, 1024)
+
+
+def picture_box(width, height):
+    """Where the 320 x 200 picture must be in a window of width x height: 4:3, every row of the
+    framebuffer equally thick (a whole vertical scale), as large as fits, centred."""
+    for scale in range(height // 200, 0, -1):
+        w = round(200 * scale * 4 / 3)
+        if w <= width:
+            return (width - w) // 2, (height - 200 * scale) // 2, w, 200 * scale
+    raise AssertionError(f"window {width} x {height} is too small for this test")
+
+
+def mismatches(rgb, width, height, screen, palette, box, limit=50, rows=None):
+    """Pixels of the window picture that are not the screen scaled into `box`: inside, the
+    colour of the framebuffer pixel under it (one column either side is allowed, as horizontal
+    scaling by a fraction may round either way; rows must be exact); outside, black."""
+    x0, y0, w, h = box
+    colours = [bytes(c) for c in palette]
+    scale = h // 200
+    columns = [(x - x0) * 320 // w for x in range(x0, x0 + w)]
+    black = b"\0\0\0"
+    found = []
+    for y in range(height) if rows is None else rows:
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        if not y0 <= y < y0 + h:
+            expected = black * width
+            source = None
+        else:
+            source = screen[(y - y0) // scale * 320:][:320]
+            expected = (black * x0 + b"".join(colours[source[sx]] for sx in columns) +
+                        black * (width - x0 - w))
+        if row == expected:
+            continue
+        for x in range(width):
+            pixel = row[3 * x:3 * x + 3]
+            if pixel == expected[3 * x:3 * x + 3]:
+                continue
+            if source is not None and x0 <= x < x0 + w:
+                sx = columns[x - x0]
+                if any(pixel == colours[source[n]] for n in (sx - 1, sx + 1) if 0 <= n < 320):
+                    continue
+            found.append((x, y))
+            if len(found) >= limit:
+                return found
+    return found
+
+
+class Session:
+    def __init__(self, args):
+        self.pixshow, self.close_window = args
+        self.reference = harness.Reference(self.pixshow)
+        self.folder = tempfile.mkdtemp(prefix="vgafx-window-")
+        self.start_server()
+
+    def start_server(self):
+        self.server, self.display = self.new_server()
+
+    @staticmethod
+    def new_server():
+        read, write = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{DESKTOP[0]}x{DESKTOP[1]}x24",
+             "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            harness.skip("Xvfb did not start")
+        return server, ":" + number
+
+    def stop(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def x(self, *command, check=True, display=None):
+        env = dict(os.environ, DISPLAY=display or self.display)
+        return subprocess.run(list(command), env=env, capture_output=True, check=check,
+                              timeout=20).stdout
+
+    def launch(self, display=None, **settings):
+        env = harness.clean_env(DISPLAY=display or self.display, VGAFX_DISPLAY="window",
+                                **settings)
+        # Standard input stays open and silent, so only the window can make a key waiting.
+        proc = subprocess.Popen([self.pixshow], env=env, cwd=self.folder, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        out = self.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$", display=display).split()
+        window = out[0].decode()
+        self.x("xdotool", "windowfocus", "--sync", window, display=display)
+        return proc, window
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in
+                      self.x("xdotool", "getwindowgeometry", "--shell", window).decode().split())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def capture(self, window):
+        return harness.read_xwd(self.x("xwd", "-silent", "-id", window))
+
+    def shown_passes(self, window=None, picture=None):
+        """The number of passes whose screen the window (or a picture taken of it) shows,
+        scaled; fails with a PNG of the window in the test's folder when it shows none."""
+        width, height, rgb = picture or self.capture(window)
+        box = picture_box(width, height)
+        candidates = range(1, 100)  # a run of this test draws 4 passes a second, for seconds
+        sample = range(0, height, 23)  # a quick look first, then every row
+        for n in candidates:
+            screen = self.reference.screen(n)
+            if mismatches(rgb, width, height, screen, self.reference.palette, box, 1, sample):
+                continue
+            if not mismatches(rgb, width, height, screen, self.reference.palette, box):
+                return n, (width, height)
+        path = os.path.join(self.folder, "window-actual.png")
+        harness.write_rgb_png(path, width, height, rgb)
+        raise AssertionError(f"the window ({width} x {height}) shows no screen of the demo "
+                             f"scaled into {box}; its picture is in {path}")
+
+
+def still_running(proc, seconds):
+    time.sleep(seconds)
+    return proc.poll() is None
+
+
+def ends_with_banner(proc, within, complaint=""):
+    try:
+        out, err = proc.communicate(timeout=within)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        raise AssertionError(f"the program did not end within {within} s")
+    assert proc.returncode == 0, f"exit status {proc.returncode}, stderr: {err}"
+    assert out == harness.BANNER, f"standard output was {out!r}"
+    if complaint:
+        assert err.count("\n") == 1 and complaint in err, f"standard error was {err!r}"
+    else:
+        assert err == "", f"standard error was {err!r}"
+
+
+def test_picture_and_keys(s):
+    keep = os.path.join(s.folder, "pixshow_0003.png")
+    with open(keep, "wb") as f:
+        f.write(b"an older screenshot")
+    dump = os.path.join(s.folder, "final.dump")
+    proc, window = s.launch(VGAFX_SPEED=4, VGAFX_DUMP=dump)
+
+    width, height = s.geometry(window)
+    assert (width, height) == (1067, 800), f"first size {width} x {height}"
+    time.sleep(1.2)
+
+    def later_pass():
+        passes, _ = s.shown_passes(window)
+        assert passes >= 2, f"after a moment the window still shows pass {passes}"
+    harness.retry(later_pass, 10)
+
+    s.x("xdotool", "key", "shift")
+    s.x("xdotool", "key", "ctrl")
+    s.x("xdotool", "key", "alt+Return")
+    assert still_running(proc, 0.8), "a lone modifier or the fullscreen hotkey ended the program"
+
+    s.x("xdotool", "key", "F12")
+    screenshot = os.path.join(s.folder, "pixshow_0004.png")
+    assert harness.wait_for(lambda: os.path.exists(screenshot), 2), "F12 wrote no pixshow_0004.png"
+    assert still_running(proc, 0.3), "the screenshot hotkey ended the program"
+    with open(keep, "rb") as f:
+        assert f.read() == b"an older screenshot", "an existing screenshot was overwritten"
+    w, h, palette, indices = harness.read_indexed_png(screenshot)
+    assert (w, h) == (320, 200) and palette == s.reference.palette
+    assert s.reference.passes_of(indices) is not None, "the screenshot is no screen of the demo"
+
+    # Letterboxed: a wide window keeps the picture 4:3 with black bars at the sides.
+    s.x("xdotool", "windowsize", "--sync", window, "1000", "500")
+
+    def letterboxed():
+        _, size = s.shown_passes(window)
+        assert size == (1000, 500), f"the window did not take the new size: {size}"
+    harness.retry(letterboxed, 10)
+
+    picture = s.capture(window)
+    s.x("xdotool", "key", "x")
+    ends_with_banner(proc, within=1.0)
+    shown, _ = s.shown_passes(picture=picture)
+    with open(dump, "rb") as f:
+        final = s.reference.passes_of(f.read())
+    # The key ends the program in the pass after the picture was taken, or in that same pass.
+    assert final in (shown, shown + 1), f"window showed pass {shown}, program ended at {final}"
+
+
+def test_close_ends_program(s):
+    proc, window = s.launch()
+    assert still_running(proc, 0.5), "the program ended before the window was closed"
+    s.x(s.close_window, window)
+    ends_with_banner(proc, within=1.0)
+
+
+def test_server_going_away_ends_program(s):
+    # As if the window were closed: the banner, and one line saying what happened.
+    server, display = s.new_server()
+    try:
+        proc, _ = s.launch(display=display)
+        assert still_running(proc, 0.5), "the program ended before its display server went away"
+    finally:
+        server.kill()
+        server.wait()
+    ends_with_banner(proc, within=2.0, complaint="display server went away")
+
+
+def main():
+    harness.need_tools("Xvfb", "xdotool", "xwd")
+    s = Session(sys.argv[1:3])
+    failures = 0
+    try:
+        tests = (test_picture_and_keys, test_close_ends_program,
+                 test_server_going_away_ends_program)
+        for test in tests:
+            try:
+                test(s)
+                print(f"PASS {test.__name__}")
+            except (AssertionError, subprocess.SubprocessError) as e:
+                failures += 1
+                print(f"FAIL {test.__name__}: {e}")
+    finally:
+        s.stop()
+    print(f"{len(tests) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
