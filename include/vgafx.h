@@ -31,7 +31,9 @@ inline constexpr int32_t kHeight = 200;
 
 static_assert(uint32_t{kWidth} * kHeight <= UINT16_MAX + 1u, "the screen fits a 16-bit offset");
 
-inline bool onScreen(int32_t x, int32_t y) { return 0 <= x && x < kWidth && 0 <= y && y < kHeight; }
+inline bool onScreen(int32_t x, int32_t y) {
+    return 0 <= x && x < kWidth && 0 <= y && y < kHeight;
+}
 
 // Sets one pixel if it lies on the screen. Takes 32-bit coordinates so that callers can pass
 // values that have run past the 16-bit range without wrapping them back onto the screen.
@@ -135,10 +137,12 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
     auto o = static_cast<uint32_t>(y * kWidth + first);
     const auto block = [c](uint32_t at) {
-        for (uint32_t k = 0; k < 16; k += 2) pc::storeWord(static_cast<uint16_t>(at + k), c);
+        for (uint32_t k = 0; k < 16; k += 2)
+            pc::storeWord(static_cast<uint16_t>(at + k), c);
     };
     const uint32_t rowStart = o;
-    for (; o + 16 <= rowEnd; o += 16) block(o);
+    for (; o + 16 <= rowEnd; o += 16)
+        block(o);
     if (o != rowEnd && rowEnd - rowStart >= 16) {
         // The rest, as one more block over the end of the last one. Its start is below 64000,
         // as the compiler sees from the test, so its stores need no wrap test either.
@@ -146,7 +150,8 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
         if (last < 64000) block(last);
         return;
     }
-    for (; o + 2 <= rowEnd; o += 2) pc::storeWord(static_cast<uint16_t>(o), c);
+    for (; o + 2 <= rowEnd; o += 2)
+        pc::storeWord(static_cast<uint16_t>(o), c);
     if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
@@ -169,17 +174,25 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
 // offsetTable with the start of every row.
 inline void initVgafx() {
     pc::setVideoMode(0x13);
-    for (uint16_t i = 0; i < 200; ++i) offsetTable[i] = static_cast<uint16_t>(i * 320);
+    for (uint16_t i = 0; i < 200; ++i)
+        offsetTable[i] = static_cast<uint16_t>(i * 320);
 }
 
 // Returns to the 80 x 25 colour text mode (INT 10h AH=00h AL=03h). offsetTable stays as it is.
-inline void closeVgafx() { pc::setVideoMode(0x03); }
+inline void closeVgafx() {
+    pc::setVideoMode(0x03);
+}
 
-// Paints pixel (x, y); a pixel off the screen (x outside 0 ... 319, y outside 0 ... 199) is dropped.
-inline void putPixel(int16_t x, int16_t y, uint8_t color) { vgafx_detail::plot(x, y, color); }
+// Paints pixel (x, y); a pixel off the screen (x outside 0 ... 319, y outside 0 ... 199) is
+// dropped.
+inline void putPixel(int16_t x, int16_t y, uint8_t color) {
+    vgafx_detail::plot(x, y, color);
+}
 
 // The sign of aa: 1, -1 or 0.
-inline int16_t SGN(int16_t aa) { return static_cast<int16_t>((aa > 0) - (aa < 0)); }
+inline int16_t SGN(int16_t aa) {
+    return static_cast<int16_t>((aa > 0) - (aa < 0));
+}
 
 // Paints max(|x2 - x|, |y2 - y|) + 1 pixels from (x, y) to (x2, y2), both end points included,
 // one per step along the longer axis (equal lengths step vertically); the pixel set depends on
@@ -216,7 +229,8 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
     int32_t end = int32_t{y} + height;
     if (top < 0) top = 0;
     if (end > vgafx_detail::kHeight) end = vgafx_detail::kHeight;
-    for (int32_t row = top; row < end; ++row) vgafx_detail::span(x, row, width, color);
+    for (int32_t row = top; row < end; ++row)
+        vgafx_detail::span(x, row, width, color);
 }
 
 // Paints the outline of the circle of the given radius around (x, y): one eighth is walked from
@@ -238,8 +252,9 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     int32_t c = radius < 0 ? -int32_t{radius} : radius;
     for (int32_t i = 0; i <= xl; ++i) {
         const int32_t square = rd2 - i * i;
-        c -= c * c > square;          // one step down or none, without a branch
-        while (c * c > square) --c;  // a larger drop (no 16-bit radius has one) still works
+        c -= c * c > square;  // one step down or none, without a branch
+        while (c * c > square)
+            --c;  // a larger drop (no 16-bit radius has one) still works
         if (whole) {
             const int32_t iRows = i * vgafx_detail::kWidth;
             const int32_t cRows = c * vgafx_detail::kWidth;

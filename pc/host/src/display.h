@@ -20,7 +20,7 @@ struct Frame {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Shows the frame. Called from the keyboard poll when a refresh is due, never per store.
     virtual void refresh(const Frame& frame) = 0;

@@ -5,7 +5,7 @@ namespace pc {
 namespace {
 
 class NoDisplay final : public Display {
-public:
+  public:
     void refresh(const Frame&) override {}
     bool keyWaiting() override { return false; }
     bool showsScreen() const override { return false; }
@@ -13,8 +13,12 @@ public:
 
 }  // namespace
 
-bool noneAvailable(std::string&) { return true; }
+bool noneAvailable(std::string&) {
+    return true;
+}
 
-std::unique_ptr<Display> openNone(std::string&) { return std::make_unique<NoDisplay>(); }
+std::unique_ptr<Display> openNone(std::string&) {
+    return std::make_unique<NoDisplay>();
+}
 
 }  // namespace pc

@@ -82,7 +82,8 @@ int pacedPoll(Machine& m) {
 int kbhit() {
     pc::Machine& m = pc::machine();
     ++m.keyboard.polls;
-    if (m.recorder) [[unlikely]] m.recorder->poll({pc::visibleScreen(), m.palette});
+    if (m.recorder) [[unlikely]]
+        m.recorder->poll({pc::visibleScreen(), m.palette});
     if (m.settings.speed) return pc::pacedPoll(m);
     if (pc::refreshDue(m.keyboard)) pc::refreshAndCheck(m);
     return pc::answer(m);

@@ -18,7 +18,9 @@ std::span<const uint8_t, kSegmentBytes> videoMemory() noexcept {
     return std::span<const uint8_t, kSegmentBytes>(detail::segmentA000.bytes);
 }
 
-std::span<const uint8_t> visibleScreen() noexcept { return videoMemory().first(kScreenBytes); }
+std::span<const uint8_t> visibleScreen() noexcept {
+    return videoMemory().first(kScreenBytes);
+}
 
 namespace {
 

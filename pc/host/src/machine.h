@@ -16,11 +16,12 @@ namespace pc {
 using Clock = std::chrono::steady_clock;
 
 // 25.175 MHz dot clock / (800 x 449 dots a frame): the refresh rate of mode 13h, about 70.086 Hz.
-inline constexpr std::chrono::nanoseconds kRefreshInterval{800LL * 449 * 1'000'000'000 / 25'175'000};
+inline constexpr std::chrono::nanoseconds kRefreshInterval{800LL * 449 * 1'000'000'000 /
+                                                           25'175'000};
 
 struct KeyboardState {
-    uint64_t polls = 0;          // kbhit calls since the start of the program
-    bool keyWaiting = false;     // once set, stays set: the key is never taken
+    uint64_t polls = 0;       // kbhit calls since the start of the program
+    bool keyWaiting = false;  // once set, stays set: the key is never taken
     bool inputIsTerminal = false;
     Clock::time_point nextRefresh{};
     Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return

@@ -24,8 +24,12 @@ using Palette = std::array<Rgb666, 256>;
 const Palette& defaultPalette();
 
 // Widens a 6-bit DAC value to 8 bits so that 0 stays 0 and 63 becomes 255.
-constexpr uint8_t widen6(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+constexpr uint8_t widen6(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
-constexpr Rgb888 toRgb888(Rgb666 c) { return {widen6(c.r), widen6(c.g), widen6(c.b)}; }
+constexpr Rgb888 toRgb888(Rgb666 c) {
+    return {widen6(c.r), widen6(c.g), widen6(c.b)};
+}
 
 }  // namespace pc

@@ -7,7 +7,9 @@
 
 namespace pc {
 
-void reportProblem(const std::string& message) { std::fprintf(stderr, "vgafx: %s\n", message.c_str()); }
+void reportProblem(const std::string& message) {
+    std::fprintf(stderr, "vgafx: %s\n", message.c_str());
+}
 
 std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
     if (text == nullptr || *text == '\0') return std::nullopt;
@@ -24,7 +26,9 @@ std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string decimal(double v) {
     char text[32];
@@ -32,7 +36,9 @@ std::string decimal(double v) {
     return text;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -136,7 +142,9 @@ std::string quotedValue(std::string_view text) {
 
 namespace {
 
-std::string quoted(const char* value) { return quotedValue(value); }
+std::string quoted(const char* value) {
+    return quotedValue(value);
+}
 
 // A path setting: unset means off; set but empty is reported and also means off.
 std::string readPath(const char* name) {
@@ -155,7 +163,8 @@ Settings readSettings() {
         // printable ASCII, which could not be shown there on one line, is turned away here.
         const std::string_view name(display);
         bool printable = true;
-        for (const char c : name) printable = printable && c >= 0x20 && c < 0x7F;
+        for (const char c : name)
+            printable = printable && c >= 0x20 && c < 0x7F;
         if (name.empty()) {
             reportProblem("VGAFX_DISPLAY is empty; choosing the best display available");
         } else if (!printable) {
