@@ -91,14 +91,18 @@ class WindowDisplay final : public Display {
         }
         mailboxSignal_.notify_one();
         if (!thread_.joinable()) return;
-        if (serverLost.load()) {
-            // The thread waits in onServerLost, holding Xlib's lock, until the process ends;
-            // the X libraries' own clean-up at exit would wait for that lock for ever.
-            thread_.detach();
-            on_exit(endWithoutXCleanUp, nullptr);
-        } else {
-            thread_.join();
+        // The server can go away at any moment, even while the thread closes the window; then
+        // the thread stays in onServerLost, holding Xlib's lock, and is never joined.
+        while (!finished_.load()) {
+            if (serverLost.load()) {
+                // The X libraries' own clean-up at exit would wait for that lock for ever.
+                thread_.detach();
+                on_exit(endWithoutXCleanUp, nullptr);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        thread_.join();
     }
 
     // Starts the display's thread and waits until the window is up or has failed.
@@ -106,10 +110,14 @@ class WindowDisplay final : public Display {
         std::promise<std::string> opened;
         std::future<std::string> result = opened.get_future();
         thread_ = std::thread([this, p = std::move(opened)]() mutable { run(p); });
+        // A display server that goes away while the window opens leaves the thread in
+        // onServerLost for good, so no answer comes: the program then ends as if the window had
+        // been closed, as it does when the server goes away later.
+        while (result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            if (serverLost.load()) return true;
+        }
         why = result.get();
-        if (why.empty()) return true;
-        thread_.join();
-        return false;
+        return why.empty();  // on failure the destructor waits for the thread to close down
     }
 
     void refresh(const Frame& frame) override {
@@ -131,6 +139,7 @@ class WindowDisplay final : public Display {
         opened.set_value(std::move(why));
         if (ok) loop();
         closeWindow();
+        finished_.store(true);
     }
 
     std::string openWindow() {
@@ -264,6 +273,7 @@ class WindowDisplay final : public Display {
     const bool squarePixels_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> finished_{false};  // the thread has closed the window and is done
     std::atomic<bool> key_{false};
 
     // How often the thread looks at the window's events when no frame comes: keys, closing,
