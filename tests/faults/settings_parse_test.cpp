@@ -49,51 +49,6 @@ TEST(SettingsParse, WholeNumbers) {
     }
 }
 
-TEST(SettingsParse, DecimalNumbers) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"2", 2.0, ""},
-        {"0.5", 0.5, ""},
-        {".5", 0.5, ""},
-        {"1e2", 100.0, ""},
-        {"", std::nullopt, "is empty"},
-        {"abc", std::nullopt, "is not a number"},
-        {"nan", std::nullopt, "is not a number"},
-        {"inf", std::nullopt, "is not a number"},
-        {" 2", std::nullopt, "is not a number"},
-        {"-inf", std::nullopt, "is not a finite number"},
-        {"1e999", std::nullopt, "is not a finite number"},
-        {"2x", std::nullopt, "has characters after the number"},
-        {"0.05", std::nullopt, "is outside 0.1 ... 100"},
-        {"-1", std::nullopt, "is outside 0.1 ... 100"},
-        {"101", std::nullopt, "is outside 0.1 ... 100"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        const auto parsed = pc::parseDecimal(c.text, 0.1, 100.0);
-        EXPECT_EQ(parsed.value, c.value);
-        if (!c.value) {
-            EXPECT_NE(parsed.why.find(c.why), std::string::npos) << parsed.why;
-        }
-    }
-}
-
-TEST(SettingsParse, Switches) {
-    for (const char* on : {"1", "yes", "ON", "True"})
-        EXPECT_EQ(pc::parseSwitch(on).value, true) << on;
-    for (const char* off : {"0", "no", "Off", "FALSE"})
-        EXPECT_EQ(pc::parseSwitch(off).value, false) << off;
-    for (const char* bad : {"", "2", "maybe", "yes ", "of"}) {
-        const auto parsed = pc::parseSwitch(bad);
-        EXPECT_FALSE(parsed.value) << bad;
-        EXPECT_FALSE(parsed.why.empty()) << bad;
-    }
-}
-
 TEST(SettingsParse, Choices) {
     const auto aspect = [](const char* t) { return pc::parseChoice(t, {"4:3", "square"}); };
     EXPECT_EQ(aspect("4:3").value, 0u);

@@ -1,7 +1,5 @@
 #include "settings.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,41 +9,10 @@ void reportProblem(const std::string& message) {
     std::fprintf(stderr, "vgafx: %s\n", message.c_str());
 }
 
-std::optional<uint64_t> parseCount(const char* text, uint64_t max) {
-    if (text == nullptr || *text == '\0') return std::nullopt;
-    uint64_t value = 0;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9') return std::nullopt;
-        const auto digit = static_cast<uint64_t>(*p - '0');
-        if (value > (max - digit) / 10) return std::nullopt;  // would pass max
-        value = value * 10 + digit;
-    }
-    if (value == 0) return std::nullopt;
-    return value;
-}
-
 namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string decimal(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -80,36 +47,6 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
     return {value, {}};
 }
 
-Parsed<double> parseDecimal(std::string_view text, double min, double max) {
-    if (text.empty()) return {std::nullopt, "is empty"};
-    const char first = text[0];
-    if (!isDigit(first) && first != '-' && first != '+' && first != '.') {
-        return {std::nullopt, "is not a number"};
-    }
-    const std::string copy(text);  // strtod needs the terminating NUL
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str()) return {std::nullopt, "is not a number"};
-    if (*end != '\0') return {std::nullopt, "has characters after the number"};
-    if (!std::isfinite(value) || errno == ERANGE) return {std::nullopt, "is not a finite number"};
-    if (value < min || value > max) {
-        return {std::nullopt, "is outside " + decimal(min) + " ... " + decimal(max)};
-    }
-    return {value, {}};
-}
-
-Parsed<bool> parseSwitch(std::string_view text) {
-    if (text.empty()) return {std::nullopt, "is empty"};
-    for (const std::string_view on : {"1", "yes", "on", "true"}) {
-        if (equalsIgnoringCase(text, on)) return {true, {}};
-    }
-    for (const std::string_view off : {"0", "no", "off", "false"}) {
-        if (equalsIgnoringCase(text, off)) return {false, {}};
-    }
-    return {std::nullopt, "is neither on (1, yes, on, true) nor off (0, no, off, false)"};
-}
-
 Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names) {
     if (text.empty()) return {std::nullopt, "is empty"};
     std::string list;
@@ -142,8 +79,11 @@ std::string quotedValue(std::string_view text) {
 
 namespace {
 
-std::string quoted(const char* value) {
-    return quotedValue(value);
+// The same result, explained in the setting's own words instead of the parser's.
+template <typename T>
+Parsed<T> withReason(Parsed<T> parsed, std::string why) {
+    if (!parsed.value) parsed.why = std::move(why);
+    return parsed;
 }
 
 // A path setting: unset means off; set but empty is reported and also means off.
@@ -175,44 +115,34 @@ Settings readSettings() {
         }
     }
 
-    if (const char* keyAfter = std::getenv("VGAFX_KEY_AFTER")) {
-        const Parsed<uint64_t> parsed = parseWholeNumber(keyAfter, 1, UINT64_MAX);
-        s.keyAfter = parsed.value;
-        if (!s.keyAfter) {
-            reportProblem(std::string("VGAFX_KEY_AFTER=") + quoted(keyAfter) + " " + parsed.why +
-                          "; ignoring it, a real key "
-                          "ends the program");
-        }
-    }
-    if (const char* speed = std::getenv("VGAFX_SPEED")) {
-        s.speed = parseCount(speed, 1'000'000'000);
-        if (!s.speed) {
-            reportProblem(std::string("VGAFX_SPEED=") + quoted(speed) +
-                          " is not a whole number of passes a second from 1 to 1000000000; "
-                          "ignoring it, the machine runs at full speed");
-        }
-    }
-    if (const char* aspect = std::getenv("VGAFX_ASPECT")) {
-        const std::string value = aspect;
-        if (value == "square") {
-            s.squarePixels = true;
-        } else if (value != "4:3") {
-            reportProblem(
-                std::string("VGAFX_ASPECT=") + quoted(aspect) +
-                " is neither \"4:3\" nor \"square\"; showing the 4:3 shape of a VGA monitor");
-        }
-    }
+    s.keyAfter = readSetting(
+        "VGAFX_KEY_AFTER", [](std::string_view t) { return parseWholeNumber(t, 1, UINT64_MAX); },
+        "ignoring it, a real key ends the program");
+    s.speed = readSetting(
+        "VGAFX_SPEED",
+        [](std::string_view t) {
+            return withReason(parseWholeNumber(t, 1, 1'000'000'000),
+                              "is not a whole number of passes a second from 1 to 1000000000");
+        },
+        "ignoring it, the machine runs at full speed");
+    const auto aspect = readSetting(
+        "VGAFX_ASPECT",
+        [](std::string_view t) {
+            return withReason(parseChoice(t, {"4:3", "square"}),
+                              "is neither \"4:3\" nor \"square\"");
+        },
+        "showing the 4:3 shape of a VGA monitor");
+    s.squarePixels = aspect == size_t{1};
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
     s.recordPath = readPath("VGAFX_RECORD");
-    if (const char* polls = std::getenv("VGAFX_RECORD_POLLS")) {
-        s.recordPolls = parseCount(polls, UINT32_MAX);
-        if (!s.recordPolls) {
-            reportProblem(std::string("VGAFX_RECORD_POLLS=") + quoted(polls) +
-                          " is not a whole number of polls from 1 up; ignoring it, "
-                          "frames are taken at the usual pace");
-        }
-    }
+    s.recordPolls = readSetting(
+        "VGAFX_RECORD_POLLS",
+        [](std::string_view t) {
+            return withReason(parseWholeNumber(t, 1, UINT32_MAX),
+                              "is not a whole number of polls from 1 up");
+        },
+        "ignoring it, frames are taken at the usual pace");
     return s;
 }
 

@@ -25,9 +25,6 @@ struct Settings {
 // error naming the setting, the value and what is done instead.
 Settings readSettings();
 
-// Parses a whole number from 1 up to max, digits only; nullopt for anything else.
-std::optional<uint64_t> parseCount(const char* text, uint64_t max);
-
 // Writes one line "vgafx: <message>" to standard error.
 void reportProblem(const std::string& message);
 
@@ -41,12 +38,6 @@ struct Parsed {
 
 // A whole number from min up to max: decimal digits only, no sign, no spaces.
 Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t max);
-
-// A finite decimal number from min up to max, such as 2, 0.5 or 1e3, with nothing after it.
-Parsed<double> parseDecimal(std::string_view text, double min, double max);
-
-// A switch: 1, yes, on or true for on; 0, no, off or false for off; any letter case.
-Parsed<bool> parseSwitch(std::string_view text);
 
 // One of `names`, exactly as written there: its index in the list.
 Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names);
