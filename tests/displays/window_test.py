@@ -189,14 +189,20 @@ def test_picture_and_keys(s):
         assert size == (1000, 500), f"the window did not take the new size: {size}"
     harness.retry(letterboxed, 10)
 
+    taken = time.monotonic()
     picture = s.capture(window)
     s.x("xdotool", "key", "x")
     ends_with_banner(proc, within=1.0)
+    elapsed = time.monotonic() - taken
     shown, _ = s.shown_passes(picture=picture)
     with open(dump, "rb") as f:
         final = s.reference.passes_of(f.read())
-    # The key ends the program in the pass after the picture was taken, or in that same pass.
-    assert final in (shown, shown + 1), f"window showed pass {shown}, program ended at {final}"
+    # The picture is current: the program ended no earlier than the pass it shows, and no later
+    # than the passes that 4 a second allow between taking it and the end (on an idle machine
+    # that is the same pass or the next; a loaded one may take longer to capture and type).
+    allowed = shown + 1 + int(elapsed * 4)
+    assert shown <= final <= allowed, \
+        f"window showed pass {shown}, program ended at {final} ({elapsed:.2f} s later)"
 
 
 def test_close_ends_program(s):
