@@ -19,6 +19,15 @@ std::span<const DisplayEntry> displayTable() {
     return table;
 }
 
+namespace {
+
+// The display, or nullptr with the reason in `why`.
+std::unique_ptr<Display> tryOpen(const DisplayEntry& entry, std::string& why) {
+    return entry.available(why) ? entry.open(why) : nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<Display> openDisplay(std::string_view requested) {
     const auto table = displayTable();
     if (!requested.empty()) {
@@ -27,9 +36,7 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
             if (entry.name != requested) continue;
             known = true;
             std::string why;
-            if (entry.available(why)) {
-                if (auto display = entry.open(why)) return display;
-            }
+            if (auto display = tryOpen(entry, why)) return display;
             reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) + "\" cannot open here (" +
                           why + "); choosing another display");
         }
@@ -45,8 +52,7 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
     for (const DisplayEntry& entry : table) {
         if (entry.name == requested) continue;  // it has just failed
         std::string why;
-        if (!entry.available(why)) continue;
-        if (auto display = entry.open(why)) return display;
+        if (auto display = tryOpen(entry, why)) return display;
     }
     std::string why;
     return openNone(why);
