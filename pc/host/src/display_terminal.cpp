@@ -1,6 +1,6 @@
 // The display `terminal`: upper half blocks on the alternate screen, in 24-bit colour where
 // COLORTERM says the terminal has it and in the 256-colour palette otherwise. Capabilities come
-// from the environment only: a query's reply would arrive on standard input and look like a key.
+// from the environment; a terminal that draws pixels gets display_terminal_pixels.cpp instead.
 #include "display_terminal.h"
 
 #include <poll.h>
@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "display_terminal_cells.h"
+#include "display_terminal_pixels.h"
 #include "machine.h"
+#include "terminal_choice.h"
 #include "terminal_restore.h"
 
 namespace pc {
@@ -32,8 +34,8 @@ ColourDepth depthFromEnvironment() {
 
 class TerminalDisplay final : public Display {
   public:
-    TerminalDisplay(bool squarePixels, ColourDepth depth)
-        : squarePixels_(squarePixels), depth_(depth) {}
+    TerminalDisplay(bool squarePixels, ColourDepth depth, bool keyTyped)
+        : squarePixels_(squarePixels), depth_(depth), keyTyped_(keyTyped) {}
 
     ~TerminalDisplay() override { terminal::leave(); }
 
@@ -63,6 +65,7 @@ class TerminalDisplay final : public Display {
     }
 
     bool keyWaiting() override {
+        if (keyTyped_) return true;
         pollfd fd{STDIN_FILENO, POLLIN, 0};
         if (poll(&fd, 1, 0) != 1) return false;
         return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -112,6 +115,7 @@ class TerminalDisplay final : public Display {
 
     const bool squarePixels_;
     const ColourDepth depth_;
+    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};
     std::optional<CellColours> colours_;  // for palette_
@@ -138,9 +142,14 @@ bool terminalAvailable(std::string& why) {
 }
 
 std::unique_ptr<Display> openTerminal(std::string& why) {
+    const Settings& settings = machine().settings;
+    const TerminalChoice choice = chooseTerminalGraphics(settings.terminalGraphics);
     if (!terminal::enter(why)) return nullptr;
-    return std::make_unique<TerminalDisplay>(machine().settings.squarePixels,
-                                             depthFromEnvironment());
+    if (choice.graphics != TerminalGraphics::kBlocks) {
+        return openPixelTerminal(choice, settings.squarePixels);
+    }
+    return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment(),
+                                             choice.keyTyped);
 }
 
 }  // namespace pc
