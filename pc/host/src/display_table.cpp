@@ -6,7 +6,7 @@
 #include "display_none.h"
 #include "display_terminal.h"
 #include "display_window.h"
-#include "settings.h"
+#include "report.h"
 
 namespace pc {
 
@@ -22,13 +22,15 @@ std::span<const DisplayEntry> displayTable() {
 namespace {
 
 // The display, or nullptr with the reason in `why`.
-std::unique_ptr<Display> tryOpen(const DisplayEntry& entry, std::string& why) {
-    return entry.available(why) ? entry.open(why) : nullptr;
+std::unique_ptr<Display> tryOpen(const DisplayEntry& entry, const Settings& settings,
+                                 std::string& why) {
+    return entry.available(why) ? entry.open(settings, why) : nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<Display> openDisplay(std::string_view requested) {
+std::unique_ptr<Display> openDisplay(const Settings& settings) {
+    const std::string_view requested = settings.display;
     const auto table = displayTable();
     if (!requested.empty()) {
         bool known = false;
@@ -36,7 +38,7 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
             if (entry.name != requested) continue;
             known = true;
             std::string why;
-            if (auto display = tryOpen(entry, why)) return display;
+            if (auto display = tryOpen(entry, settings, why)) return display;
             reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) + "\" cannot open here (" +
                           why + "); choosing another display");
         }
@@ -52,10 +54,10 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
     for (const DisplayEntry& entry : table) {
         if (entry.name == requested) continue;  // it has just failed
         std::string why;
-        if (auto display = tryOpen(entry, why)) return display;
+        if (auto display = tryOpen(entry, settings, why)) return display;
     }
     std::string why;
-    return openNone(why);
+    return openNone(settings, why);
 }
 
 }  // namespace pc

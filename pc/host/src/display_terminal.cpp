@@ -3,7 +3,6 @@
 // from the environment only: a query's reply would arrive on standard input and look like a key.
 #include "display_terminal.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,8 +14,9 @@
 #include <vector>
 
 #include "display_terminal_cells.h"
-#include "machine.h"
+#include "standard_input.h"
 #include "terminal_restore.h"
+#include "timing.h"
 
 namespace pc {
 namespace {
@@ -62,11 +62,7 @@ class TerminalDisplay final : public Display {
         send(start);
     }
 
-    bool keyWaiting() override {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (poll(&fd, 1, 0) != 1) return false;
-        return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    }
+    bool keyWaiting() override { return standardInputReady(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -137,10 +133,9 @@ bool terminalAvailable(std::string& why) {
     return true;
 }
 
-std::unique_ptr<Display> openTerminal(std::string& why) {
+std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why) {
     if (!terminal::enter(why)) return nullptr;
-    return std::make_unique<TerminalDisplay>(machine().settings.squarePixels,
-                                             depthFromEnvironment());
+    return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment());
 }
 
 }  // namespace pc

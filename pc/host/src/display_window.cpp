@@ -26,9 +26,8 @@
 #include <pc.h>
 
 #include "display_window_layout.h"
-#include "machine.h"
+#include "report.h"
 #include "screenshot_series.h"
-#include "settings.h"
 
 namespace pc {
 namespace {
@@ -304,8 +303,8 @@ bool windowAvailable(std::string& why) {
     return false;
 }
 
-std::unique_ptr<Display> openWindow(std::string& why) {
-    auto display = std::make_unique<WindowDisplay>(machine().settings.squarePixels);
+std::unique_ptr<Display> openWindow(const Settings& settings, std::string& why) {
+    auto display = std::make_unique<WindowDisplay>(settings.squarePixels);
     if (!display->start(why)) return nullptr;
     return display;
 }
