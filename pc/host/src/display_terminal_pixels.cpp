@@ -1,20 +1,20 @@
 #include "display_terminal_pixels.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "machine.h"
+#include "standard_input.h"
 #include "terminal_kitty.h"
+#include "terminal_output.h"
 #include "terminal_pixels_image.h"
 #include "terminal_pixels_layout.h"
 #include "terminal_restore.h"
 #include "terminal_sixel.h"
+#include "timing.h"
 
 namespace pc {
 namespace {
@@ -30,54 +30,53 @@ class PixelTerminalDisplay final : public Display {
           squarePixels_(squarePixels),
           knownCellWidth_(choice.cellWidth),
           knownCellHeight_(choice.cellHeight),
-          keyTyped_(choice.keyTyped) {}
+          keyTyped_(choice.keyTyped) {
+        // Every way out removes the image, so that none is left over the shell's text.
+        if (kitty_) terminal::setLeaveExtra(kKittyDeleteAll);
+    }
 
     ~PixelTerminalDisplay() override {
-        // What was started is finished, so that the terminal is not left inside an image.
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(500);
-        while (!pending_.empty() && !broken_ && Clock::now() < deadline) {
-            pollfd fd{STDOUT_FILENO, POLLOUT, 0};
-            poll(&fd, 1, 50);
-            flush();
-        }
-        if (kitty_ && !broken_) {
-            pending_ = kKittyDeleteAll;
-            flush();
-        }
         terminal::leave();
+        terminal::setLeaveExtra({});
     }
 
     void refresh(const Frame& frame) override {
         if (broken_ || !terminal::readyToDraw()) return;
-        if (terminal::takeRedrawRequest()) redraw_ = true;
-        if (!flush()) return;  // the terminal has not taken the last frame yet
         const Clock::time_point start = Clock::now();
-        if (start < nextFrame_) return;
+        if (terminal::takeRedrawRequest()) {
+            redraw_ = true;
+            output_.drop();  // the picture is drawn whole again anyway
+        }
+        // Not more often than the terminal can take: while bytes of the last frame wait for room
+        // or in the terminal's output queue, or until the time since the last frame is kBudget
+        // times what making it took, frames are skipped.
+        if (output_.busy()) {
+            send();
+            return;
+        }
+        if (start < nextFrame_ || unsentBytes() > 0) return;
+        std::string& bytes = output_.nextFrame();
         if (redraw_) {
             redraw_ = false;
             place();
-            drawWhole(frame);
+            drawWhole(frame, bytes);
         } else if (frame.palette != palette_) {
             palette_ = frame.palette;
             colours_ = screenColours(palette_);
-            drawRects(frame.pixels, {{0, 0, scale_->width, scale_->height}});
+            drawRects(frame.pixels, {{0, 0, scale_->width, scale_->height}}, bytes);
         } else {
-            drawRects(frame.pixels, changedRects(shown_, frame.pixels, *scale_, grid_.cellHeight,
-                                                 kitty_ ? 1 : grid_.cellWidth));
+            drawRects(frame.pixels,
+                      changedRects(shown_, frame.pixels, *scale_, grid_.cellHeight,
+                                   kitty_ ? 1 : grid_.cellWidth),
+                      bytes);
         }
         shown_.assign(frame.pixels.begin(), frame.pixels.end());
-        flush();
-        // A frame may take at most 1/kBudget of the time, so a slow terminal gets fewer frames.
+        send();
         const Clock::time_point end = Clock::now();
         nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override {
-        if (keyTyped_) return true;
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (poll(&fd, 1, 0) != 1) return false;
-        return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    }
+    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -99,72 +98,64 @@ class PixelTerminalDisplay final : public Display {
         scale_.emplace(placement_.width, placement_.height);
     }
 
-    void moveTo(int column, int row) {
-        pending_ += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    static void moveTo(int column, int row, std::string& bytes) {
+        bytes += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
     }
 
-    void drawWhole(const Frame& frame) {
+    void drawWhole(const Frame& frame, std::string& bytes) {
         palette_ = frame.palette;
         colours_ = screenColours(palette_);
-        if (kitty_) pending_ += kKittyDeleteAll;
-        pending_ += kBlackScreen;
+        if (kitty_) bytes += kKittyDeleteAll;
+        bytes += kBlackScreen;
         if (kitty_) {
-            moveTo(placement_.column, placement_.row);
+            moveTo(placement_.column, placement_.row, bytes);
             appendKittyImage(frame.pixels, colours_, *scale_, placement_.offsetX,
-                             placement_.offsetY, pending_);
+                             placement_.offsetY, bytes);
         } else {
-            drawRects(frame.pixels, {{0, 0, scale_->width, scale_->height}});
+            drawRects(frame.pixels, {{0, 0, scale_->width, scale_->height}}, bytes);
         }
     }
 
-    void drawRects(std::span<const uint8_t> pixels, const std::vector<PixelRect>& rects) {
+    void drawRects(std::span<const uint8_t> pixels, const std::vector<PixelRect>& rects,
+                   std::string& bytes) {
         for (const PixelRect& r : rects) {
             if (kitty_) {
-                appendKittyEdit(pixels, colours_, *scale_, r, pending_);
+                appendKittyEdit(pixels, colours_, *scale_, r, bytes);
             } else {
                 // Rectangles start on cell corners, and so does the picture.
                 moveTo(placement_.column + r.x / grid_.cellWidth,
-                       placement_.row + r.y / grid_.cellHeight);
-                appendSixelImage(pixels, colours_, *scale_, r, pending_);
+                       placement_.row + r.y / grid_.cellHeight, bytes);
+                appendSixelImage(pixels, colours_, *scale_, r, bytes);
             }
         }
     }
 
-    // Writes what the terminal takes without waiting; true when nothing is left.
-    bool flush() {
-        while (sent_ < pending_.size()) {
-            const ssize_t n =
-                ::write(STDOUT_FILENO, pending_.data() + sent_, pending_.size() - sent_);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-            if (n <= 0) {
-                broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
-                pending_.clear();
-                sent_ = 0;
-                return false;
-            }
-            sent_ += static_cast<size_t>(n);
-        }
-        pending_.clear();
-        sent_ = 0;
-        return true;
+    static int unsentBytes() {
+        int queued = 0;
+        if (ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0) return 0;
+        return queued;
     }
 
+    void send() {
+        if (!output_.pump()) broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
+    }
+
+    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
+    // terminal gets fewer frames, the machine is not slowed.
     static constexpr int kBudget = 50;
 
     const bool kitty_;
     const bool squarePixels_;
     const int knownCellWidth_;
     const int knownCellHeight_;
-    const bool keyTyped_;
+    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
     CellGrid grid_{80, 24, 1, 1};
     PixelPlacement placement_{};
     std::optional<PictureScale> scale_;
     Palette palette_{};
     ScreenColours colours_{};
-    std::vector<uint8_t> shown_;  // the screen the terminal shows (or will, once pending_ is out)
-    std::string pending_;
-    size_t sent_ = 0;
+    std::vector<uint8_t> shown_;  // the screen as the frames made so far leave the terminal
+    TerminalOutput output_;
     Clock::time_point nextFrame_{};
     bool redraw_ = true;
     bool broken_ = false;

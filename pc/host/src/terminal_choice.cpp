@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "settings.h"
+#include "report.h"
 
 namespace pc {
 namespace {
