@@ -1,6 +1,7 @@
 #include "machine.h"
 
 #include <emscripten/emscripten.h>
+#include <malloc.h>
 
 #include <pc.h>
 
@@ -61,7 +62,12 @@ Machine& machine() {
 
 }  // namespace pc
 
-// For the page's own tools (and its tests): where the segment lies in WebAssembly memory.
+// For the page's own tools and its tests: where the segment lies in WebAssembly memory, and how
+// many bytes of the heap are in use (which must not grow while the program runs).
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vgafx_segment_address() {
     return pc::videoMemory().data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE size_t vgafx_heap_in_use() {
+    return mallinfo().uordblks;
 }

@@ -66,11 +66,15 @@
       h = tallest >= 200 ? 200 * Math.floor(tallest / 200) : tallest;
       w = Math.round((h * 4) / 3);
     }
+    // Whole CSS pixels where the ratio is whole: the browser snaps a fractional CSS position to
+    // a device pixel of its own choosing, which would shift the picture by one.
+    const unit = Number.isInteger(ratio) ? ratio : 1;
+    w = unit * Math.round(w / unit);
     const style = canvas.style;
     style.width = w / ratio + 'px';
     style.height = h / ratio + 'px';
-    style.left = Math.floor((width - w) / 2) / ratio + 'px';
-    style.top = Math.floor((height - h) / 2) / ratio + 'px';
+    style.left = unit * Math.floor((width - w) / 2 / unit) / ratio + 'px';
+    style.top = unit * Math.floor((height - h) / 2 / unit) / ratio + 'px';
     // The console's 80 columns and 25 rows as large as the stage allows.
     const size = Math.max(4, Math.min(box.width / (kColumns * 0.6), box.height / (kRows * 1.25)));
     textConsole.style.fontSize = Math.floor(size) + 'px';
@@ -202,7 +206,7 @@
     page.endedAt = performance.now();
     page.ended = true;
   };
-  Module.onAbort = (what) => {
+  function cannotRun(what) {
     if (typeof WebAssembly !== 'object') {
       tell('This browser does not run WebAssembly, which PIXSHOW needs. ' +
            'A current Chromium, Firefox or Safari does.');
@@ -214,6 +218,19 @@
       tell('PIXSHOW could not run: ' + what);
     }
     page.failed = true;
+  }
+  Module.onAbort = cannotRun;
+  // The WebAssembly is fetched whole and then compiled, so that any static server works
+  // whatever type it gives .wasm files; a failure says so on the page.
+  Module.instantiateWasm = (imports, receiveInstance) => {
+    fetch(wasmBinaryFile, { credentials: 'same-origin' })
+      .then((response) => {
+        if (!response.ok) throw new Error('pixshow.wasm: HTTP status ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receiveInstance(result.instance), (reason) => cannotRun(String(reason)));
+    return {};
   };
   tell('Loading PIXSHOW...');
   layout();
