@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_main.h"
-#include "reference_model.h"
+#include "models/stepwise.h"
 #include "shapes.h"
 
 namespace bench {
@@ -47,22 +47,22 @@ alignas(64) uint8_t floorSegment[65536];
 void record(Record& r, const Shape& s) {
     switch (s.kind) {
         case Kind::Pixel:
-            reference::putPixel(r, s.a, s.b, s.color);
+            stepwise::putPixel(r, s.a, s.b, s.color);
             break;
         case Kind::Line:
-            reference::drawLine(r, s.a, s.b, s.c, s.d, s.color);
+            stepwise::drawLine(r, s.a, s.b, s.c, s.d, s.color);
             break;
         case Kind::Circle:
-            reference::drawCircle(r, s.a, s.b, s.c, s.color);
+            stepwise::drawCircle(r, s.a, s.b, s.c, s.color);
             break;
         case Kind::Rect:
-            reference::drawRect(r, s.a, s.b, s.c, s.d, s.color);
+            stepwise::drawRect(r, s.a, s.b, s.c, s.d, s.color);
             break;
         case Kind::Bar:
-            reference::drawBar(r, s.a, s.b, s.c, s.d, s.color);
+            stepwise::drawBar(r, s.a, s.b, s.c, s.d, s.color);
             break;
         case Kind::Span:
-            reference::horizLine(r, s.a, s.b, s.c, s.color);
+            stepwise::horizLine(r, s.a, s.b, s.c, s.color);
             break;
     }
 }

@@ -1,6 +1,13 @@
 // vgafx.h: a tiny graphics library for the VGA 320 x 200, 256-colour mode (mode 13h).
 //
-// One header of free functions; include it anywhere, in as many translation units as you like.
+// One header of free functions; include it anywhere, in as many translation units as you like:
+//
+//   initVgafx();                          // mode 13h, a cleared screen, offsetTable filled
+//   drawLine(0, 0, 319, 199, 15);         // colour 15 of the default palette is white
+//   drawBar(100, 60, 120, 80, 4);         // a filled block, 120 x 80 pixels
+//   while (!kbhit()) {}                   // kbhit() from <conio.h>: wait for a key
+//   closeVgafx();                         // back to 80 x 25 text
+//
 // It reaches the machine through three primitives of <pc.h> only:
 //   pc::setVideoMode(mode)        BIOS video service, INT 10h AH=00h (13h = graphics, 03h = text)
 //   pc::storeByte(offset, value)  byte store into segment A000h
@@ -15,14 +22,66 @@
 // the 64000 bytes of the screen, and all work is bounded. Within the ranges that on-screen drawing
 // uses (positions on the screen, differences up to 16384, sizes that keep x + width and
 // y + height inside 16 bits) the pixels are those of the classic 16-bit routines, to the pixel.
+//
+// The header reads top to bottom: the public functions, each with one comment saying exactly which
+// pixels it paints; then the machinery in namespace vgafx_detail; then the definitions.
 #pragma once
 
 #include <cstdint>
 
 #include <pc.h>
 
+// ---------------------------------------------------------------------------------------------
+// The public API
+// ---------------------------------------------------------------------------------------------
+
 // Start of every screen row in the framebuffer: entry y holds y * 320. All zero until initVgafx.
 inline uint16_t offsetTable[200];
+
+// Enters mode 13h (INT 10h AH=00h AL=13h: a cleared screen in the default palette) and fills
+// offsetTable with the start of every row.
+inline void initVgafx();
+
+// Returns to the 80 x 25 colour text mode (INT 10h AH=00h AL=03h). offsetTable stays as it is.
+inline void closeVgafx();
+
+// Paints pixel (x, y); a pixel off the screen (x outside 0 ... 319, y outside 0 ... 199) is
+// dropped.
+inline void putPixel(int16_t x, int16_t y, uint8_t color);
+
+// The sign of aa: 1, -1 or 0.
+inline int16_t SGN(int16_t aa);
+
+// Paints max(|x2 - x|, |y2 - y|) + 1 pixels from (x, y) to (x2, y2), both end points included,
+// one per step along the longer axis (equal lengths step vertically); the pixel set depends on
+// the direction of drawing. Each pixel is clipped on its own.
+inline void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color);
+
+// Paints columns x ... x + width - 1 of row y, clipped to the screen; width 0 or less paints
+// nothing, and a row off the screen is skipped whole.
+inline void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color);
+
+// Paints the outline with corners (x, y) and (x + width, y + height): top and bottom edges over
+// columns x ... x + width - 1, left and right sides over rows y ... y + height. Unclipped it is
+// width + 1 by |height| + 1 pixels; a negative height reaches upwards, and a width of 0 or less
+// paints only the two sides, at columns x and x + width. Clipped to the screen.
+inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color);
+
+// Paints the filled block of columns x ... x + width - 1 and rows y ... y + height - 1: width by
+// height pixels, one row and column fewer than drawRect's outline. Clipped to the screen; a width
+// or height of 0 or less paints nothing.
+inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color);
+
+// Paints the outline of the circle of the given radius around (x, y): one eighth is walked from
+// the vertical axis to about 45 degrees, the other coordinate is the truncated square root (so
+// every point lies on or just inside the true circle), and each point is mirrored eight ways and
+// clipped on its own. Radius 0 paints the centre; radius -1 paints what radius 1 paints; radius
+// -2 or less paints nothing.
+inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color);
+
+// ---------------------------------------------------------------------------------------------
+// The machinery: clipping, the line walk, spans and columns. Not part of the API.
+// ---------------------------------------------------------------------------------------------
 
 namespace vgafx_detail {
 
@@ -122,8 +181,12 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
 }
 
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one
-// byte store for an odd last pixel, whose row start comes from offsetTable. The span is clipped
-// to the screen on every side in 32-bit arithmetic; an empty or negative width draws nothing.
+// byte store for an odd last pixel. The span is clipped to the screen on every side in 32-bit
+// arithmetic; an empty or negative width draws nothing.
+// The word stores compute the row start as y * 320, while the odd last byte is stored the way
+// putPixel stores a pixel, with its row start from offsetTable: that is how the classic routine
+// splits the work, and keeping it keeps its bytes wherever the two differ, which is before
+// initVgafx has filled the table. Once the table is filled both give the same offset.
 // The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
 // provably stay below 64000, so no store has to wrap at the end of the segment.
 inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
@@ -168,49 +231,49 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
     }
 }
 
+// The last step of a circle of the given radius: radius x 0.707107 truncated toward zero, in
+// whole numbers, so that no PC needs floating point. 3037001440 / 2^32 is close enough to the
+// double nearest 0.707107 that the top half of the 64-bit product is the truncated product for
+// every 16-bit radius. The magnitude is scaled and the sign put back afterwards: shifting a
+// negative product would round toward minus infinity instead.
+inline int32_t circleLastStep(int16_t radius) {
+    const auto magnitude = static_cast<uint32_t>(radius < 0 ? -int32_t{radius} : radius);
+    const auto scaled = static_cast<int32_t>((uint64_t{magnitude} * 3037001440u) >> 32);
+    return radius < 0 ? -scaled : scaled;
+}
+
 }  // namespace vgafx_detail
 
-// Enters mode 13h (INT 10h AH=00h AL=13h: a cleared screen in the default palette) and fills
-// offsetTable with the start of every row.
+// ---------------------------------------------------------------------------------------------
+// Definitions of the public functions
+// ---------------------------------------------------------------------------------------------
+
 inline void initVgafx() {
     pc::setVideoMode(0x13);
     for (uint16_t i = 0; i < 200; ++i)
         offsetTable[i] = static_cast<uint16_t>(i * 320);
 }
 
-// Returns to the 80 x 25 colour text mode (INT 10h AH=00h AL=03h). offsetTable stays as it is.
 inline void closeVgafx() {
     pc::setVideoMode(0x03);
 }
 
-// Paints pixel (x, y); a pixel off the screen (x outside 0 ... 319, y outside 0 ... 199) is
-// dropped.
 inline void putPixel(int16_t x, int16_t y, uint8_t color) {
     vgafx_detail::plot(x, y, color);
 }
 
-// The sign of aa: 1, -1 or 0.
 inline int16_t SGN(int16_t aa) {
     return static_cast<int16_t>((aa > 0) - (aa < 0));
 }
 
-// Paints max(|x2 - x|, |y2 - y|) + 1 pixels from (x, y) to (x2, y2), both end points included,
-// one per step along the longer axis (equal lengths step vertically); the pixel set depends on
-// the direction of drawing. Each pixel is clipped on its own.
 inline void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color) {
     vgafx_detail::line(x, y, x2, y2, color);
 }
 
-// Paints columns x ... x + width - 1 of row y, clipped to the screen; width 0 or less paints
-// nothing, and a row off the screen is skipped whole.
 inline void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
     vgafx_detail::span(x, y, width, color);
 }
 
-// Paints the outline with corners (x, y) and (x + width, y + height): top and bottom edges over
-// columns x ... x + width - 1, left and right sides over rows y ... y + height. Unclipped it is
-// width + 1 by |height| + 1 pixels; a negative height reaches upwards, and a width of 0 or less
-// paints only the two sides, at columns x and x + width. Clipped to the screen.
 inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     const int32_t bottom = int32_t{y} + height;
     const int32_t right = int32_t{x} + width;
@@ -220,9 +283,6 @@ inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_
     vgafx_detail::column(right, y, bottom, color);
 }
 
-// Paints the filled block of columns x ... x + width - 1 and rows y ... y + height - 1: width by
-// height pixels, one row and column fewer than drawRect's outline. Clipped to the screen; a width
-// or height of 0 or less paints nothing.
 inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     // Only rows that lie on the screen are visited, so the work is bounded by the screen.
     int32_t top = y;
@@ -233,13 +293,8 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
         vgafx_detail::span(x, row, width, color);
 }
 
-// Paints the outline of the circle of the given radius around (x, y): one eighth is walked from
-// the vertical axis to about 45 degrees, the other coordinate is the truncated square root (so
-// every point lies on or just inside the true circle), and each point is mirrored eight ways and
-// clipped on its own. Radius 0 paints the centre; radius -1 paints what radius 1 paints; radius
-// -2 or less paints nothing.
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
-    const auto xl = static_cast<int32_t>(radius * 0.707107);
+    const int32_t xl = vgafx_detail::circleLastStep(radius);
     const int32_t rd2 = int32_t{radius} * radius;
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
     // from the centre.
