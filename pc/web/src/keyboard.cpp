@@ -1,9 +1,10 @@
 // The console input status service (INT 21h AH=0Bh). Each poll is also the moment the canvas may
 // refresh and the program hands control to the browser: between passes is where a DOS program
-// hands control to the machine, and a page that never yields freezes.
+// hands control to the machine, and a page whose script never returns freezes.
 #include <conio.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "machine.h"
 #include "page.h"
@@ -11,17 +12,15 @@
 namespace pc {
 namespace {
 
-// The clock is read on every 32nd poll only: a pass costs a few microseconds, and reading the
-// clock means a call out to JavaScript.
+// The clock is read on every 32nd poll only: a pass costs well under a microsecond, and reading
+// the clock is a call out to JavaScript.
 constexpr uint64_t kPollsPerClockRead = 32;
 
 bool refreshDue(PageKeyboard& k) {
     if (k.polls != 1 && k.polls % kPollsPerClockRead != 0) return false;
-    const double now = vgafx_page_now();
-    if (k.polls != 1 && now < k.nextRefreshMs) return false;
-    // Schedule from the due time, not from now, so the rate holds; after a stall, start afresh.
-    k.nextRefreshMs += kRefreshIntervalMs;
-    if (k.nextRefreshMs <= now) k.nextRefreshMs = now + kRefreshIntervalMs;
+    const Clock::time_point now = Clock::now();
+    if (k.polls != 1 && now < k.nextRefresh) return false;
+    scheduleNext(k.nextRefresh, now, kRefreshInterval);
     return true;
 }
 
@@ -40,27 +39,28 @@ int answer(const Machine& m) {
 
 // VGAFX_SPEED: a poll returns no earlier than 1/speed seconds after the previous one was due.
 // While it waits the canvas keeps refreshing at its rate and the browser runs; a key that
-// arrives ends the wait at once.
+// arrives ends the wait at the next refresh.
 int pacedPoll(Machine& m) {
     PageKeyboard& k = m.keyboard;
-    const double slotMs = 1000.0 / static_cast<double>(*m.settings.speed);
-    double now = vgafx_page_now();
-    if (k.polls == 1) k.nextPollMs = k.nextRefreshMs = now;
+    const std::chrono::nanoseconds slot{1'000'000'000 / *m.settings.speed};
+    Clock::time_point now = Clock::now();
+    if (k.polls == 1) k.nextPoll = k.nextRefresh = now;
     for (;;) {
-        if (now >= k.nextRefreshMs) {
+        if (now >= k.nextRefresh) {
             refreshAndYield(m);
-            k.nextRefreshMs += kRefreshIntervalMs;
-            if (k.nextRefreshMs <= now) k.nextRefreshMs = now + kRefreshIntervalMs;
-            now = vgafx_page_now();
+            scheduleNext(k.nextRefresh, now, kRefreshInterval);
+            now = Clock::now();
         }
-        if (answer(m) || now >= k.nextPollMs) break;
-        vgafx_page_sleep(std::min(k.nextPollMs, k.nextRefreshMs) - now);
-        now = vgafx_page_now();
+        if (answer(m) || now >= k.nextPoll) break;
+        const std::chrono::duration<double, std::milli> wait =
+            std::min(k.nextPoll, k.nextRefresh) - now;
+        vgafx_page_sleep(wait.count());
+        now = Clock::now();
     }
     // Due times follow each other by the slot so the rate holds; a program slower than the cap
     // starts afresh instead of running fast to catch up.
-    k.nextPollMs += slotMs;
-    if (k.nextPollMs < now) k.nextPollMs = now;
+    k.nextPoll += slot;
+    if (k.nextPoll < now) k.nextPoll = now;
     return answer(m);
 }
 

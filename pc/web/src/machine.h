@@ -7,18 +7,15 @@
 
 #include "palette.h"
 #include "settings.h"
+#include "timing.h"
 
 namespace pc {
-
-// 25.175 MHz dot clock / (800 x 449 dots a frame): mode 13h refreshes about 70.086 times a
-// second, so a frame lasts about 14.27 ms.
-inline constexpr double kRefreshIntervalMs = 800.0 * 449 * 1000 / 25'175'000;
 
 struct PageKeyboard {
     uint64_t polls = 0;       // kbhit calls since the start of the program
     bool keyWaiting = false;  // once set, stays set: the key is never taken
-    double nextRefreshMs = 0;
-    double nextPollMs = 0;  // with VGAFX_SPEED: when the current poll may return
+    Clock::time_point nextRefresh{};
+    Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return
 };
 
 struct Machine {

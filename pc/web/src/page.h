@@ -27,7 +27,4 @@ void vgafx_page_yield();
 
 // Hands control to the browser for about `ms` milliseconds. Asynchronous, as above.
 void vgafx_page_sleep(double ms);
-
-// Milliseconds on a steady clock (performance.now()).
-double vgafx_page_now();
 }

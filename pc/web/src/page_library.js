@@ -13,9 +13,6 @@ mergeInto(LibraryManager.library, {
   vgafx_page_key_waiting: function () {
     return Module.vgafxPage.keyWaiting ? 1 : 0;
   },
-  vgafx_page_now: function () {
-    return performance.now();
-  },
   vgafx_page_yield__deps: ['$Asyncify'],
   vgafx_page_yield: function () {
     return Asyncify.handleSleep(function (wakeUp) {
