@@ -1,9 +1,11 @@
-// The library itself, drawing into segment A000h of the host PC.
-#include <benchmark/benchmark.h>
+// The library itself, drawing into segment A000h of the host PC, at every code placement; and the
+// demo's loop with and without the keyboard poll.
 #include <conio.h>
 
-#include "bench_main.h"
-#include "shapes.h"
+#include <pc.h>
+
+#include "contenders.h"
+#include "placement.h"
 #include "vgafx.h"
 
 namespace bench {
@@ -51,25 +53,64 @@ void draw(const Shape* s, std::size_t n, bool passes) {
     }
 }
 
+template <int kPad>
+BENCH_PLACED void oursSweep(const Shape* s, std::size_t n, bool passes) {
+    placeCode<kPad>();
+    draw(s, n, passes);
+}
+
+struct PickOurs {
+    template <int kPad>
+    static constexpr auto at() {
+        return &oursSweep<kPad>;
+    }
+};
+
+std::span<const uint8_t> visible() {
+    return pc::videoMemory().first(pc::kScreenBytes);
+}
+
 // The demo's loop body: 22 values from the generator, five shapes, and (with `poll`) the keyboard
-// poll that ends the demo's loop; the answer is kept but never ends the benchmark.
+// poll that ends the demo's loop; its answer is kept but never ends the sweep. Every sweep draws
+// the demo's first passes, so that both loops draw the same pixels in every round.
 template <bool poll>
-void demoLoop(benchmark::State& state) {
+[[gnu::noinline]] int demoLoop(std::size_t passes) {
     DemoGenerator g;
     int keys = 0;
-    for (auto _ : state) {
+    for (std::size_t i = 0; i < passes; ++i) {
         const Pass p = nextPass(g);
         drawPass(p.shapes);
         if constexpr (poll) keys += kbhit() != 0;
     }
-    benchmark::DoNotOptimize(keys);
-    state.counters["calls"] = 1;
+    return keys;
 }
 
 }  // namespace
 
-Implementation ours() {
-    return {"ours", draw};
+std::vector<Contender> oursContenders(const Case& c) {
+    static constexpr auto sweeps = atEachPlacement<PickOurs>();
+    std::vector<Contender> list;
+    const bool passes = c.name == "demo.pass";
+    for (std::size_t i = 0; i < sweeps.size(); ++i) {
+        const auto sweep = sweeps[i];
+        const Shape* calls = c.calls.data();
+        const std::size_t n = c.calls.size();
+        list.push_back({"ours", kPlacements[i], [=] { sweep(calls, n, passes); },
+                        [=] {
+                            initVgafx();  // a cleared screen
+                            sweep(calls, n, passes);
+                            return visible();
+                        }});
+    }
+    return list;
+}
+
+std::vector<Contender> demoLoopContenders(std::size_t passes, const std::string& display) {
+    static int keys = 0;
+    return {
+        {"loop.bare", -1, [passes] { keys += demoLoop<false>(passes); }, {}},
+        {"loop.kbhit." + display, -1, [passes] { keys += demoLoop<true>(passes); }, {}},
+    };
 }
 
 void startMachine() {
@@ -79,17 +120,9 @@ void stopMachine() {
     closeVgafx();
 }
 
-void registerDemoLoops(const std::string& display) {
-    benchmark::RegisterBenchmark("demo.loop/generated", demoLoop<false>);
-    benchmark::RegisterBenchmark(("demo.loop/kbhit." + display).c_str(), demoLoop<true>);
-    benchmark::RegisterBenchmark(("keyboard.poll/kbhit." + display).c_str(),
-                                 [](benchmark::State& state) {
-                                     int keys = 0;
-                                     for (auto _ : state)
-                                         keys += kbhit() != 0;
-                                     benchmark::DoNotOptimize(keys);
-                                     state.counters["calls"] = 1;
-                                 });
+[[gnu::noinline]] void countedSweeps(const Contender& c, int sweeps) {
+    for (int i = 0; i < sweeps; ++i)
+        c.sweep();
 }
 
 }  // namespace bench

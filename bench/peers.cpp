@@ -1,11 +1,13 @@
-// The list of peers that were built and could open their surfaces here.
+// The peers that were built and could open their surfaces here, as contenders of a case.
 #include <cstdio>
 
+#include "contenders.h"
 #include "peers.h"
 
 namespace bench {
+namespace {
 
-std::vector<Implementation> peers() {
+std::vector<Implementation> openPeers() {
     std::vector<Implementation> list;
     Implementation peer{};
 #if VGAFX_BENCH_ALLEGRO4
@@ -24,6 +26,22 @@ std::vector<Implementation> peers() {
 #else
     std::fprintf(stderr, "sdl2_gfx: not built (libsdl2-gfx-dev was not found); left out\n");
 #endif
+    return list;
+}
+
+}  // namespace
+
+std::vector<Contender> peerContenders(const Case& c) {
+    static const std::vector<Implementation> peers = openPeers();
+    std::vector<Contender> list;
+    const bool passes = c.name == "demo.pass";
+    for (const Implementation& peer : peers) {
+        const Shape* calls = c.calls.data();
+        const std::size_t n = c.calls.size();
+        const auto draw = peer.draw;
+        // A shared library: its code is where the loader put it, one placement only.
+        list.push_back({peer.name, -1, [=] { draw(calls, n, passes); }, {}});
+    }
     return list;
 }
 

@@ -32,17 +32,6 @@ struct Case {
     std::size_t count;         // calls, or passes: what the time is divided by
 };
 
-// An implementation draws a case's calls onto its own 320 x 200 8-bit surface.
-struct Implementation {
-    const char* name;
-    // Draws shapes[0 ... n - 1], all of the kind `kind`, or n / 5 passes when `passes` is true.
-    void (*draw)(const Shape* shapes, std::size_t n, bool passes);
-};
-
-// The implementations that are built here; peers only where their libraries were found.
-Implementation ours();
-std::vector<Implementation> peers();
-
 // The demo's generator, as pixshow has it: a 32-bit state from 1, values 0 ... 32767.
 class DemoGenerator {
   public:
