@@ -1,10 +1,10 @@
 // The floor: what the machine needs at the least to leave the screen a case leaves.
 //
-// The stores a plain implementation of the routines makes (the reference model: one byte store per
-// pixel of a line, a circle, an outline's side or a single pixel, one fill per span of a row) are
-// recorded once, call by call, and replayed onto a plain 64 KiB array. The replay is as tight as a
-// loop can make it: per call the colour is loaded once and stays in a register, the loop bounds
-// are pointers computed before each loop, and the only work per pixel is loading its ready
+// The stores a plain implementation of the routines makes (the step-by-step model: one byte store
+// per pixel of a line, a circle, an outline's side or a single pixel, one fill per span of a row)
+// are recorded once, call by call, and replayed onto a plain 64 KiB array. The replay is as tight
+// as a loop can make it: per call the colour is loaded once and stays in a register, the loop
+// bounds are pointers computed before each loop, and the only work per pixel is loading its ready
 // 16-bit offset and storing one byte; each span is one memset. Nothing is tested or clipped: the
 // offsets are already on the screen. Repeated pixels are stored again, as the routines store them.
 #include <cstring>
@@ -12,7 +12,6 @@
 
 #include "contenders.h"
 #include "placement.h"
-#include "reference_model.h"
 
 namespace bench {
 namespace {
@@ -35,7 +34,7 @@ struct Record {
     std::vector<CallStores> calls;
     std::size_t stores = 0;
 
-    // The reference model's sink.
+    // The step-by-step model's sink.
     void pixel(uint32_t offset, uint8_t) {
         pixels.push_back(static_cast<uint16_t>(offset));
         ++stores;
@@ -47,26 +46,8 @@ struct Record {
 };
 
 void recordCall(Record& r, const Shape& s) {
-    switch (s.kind) {
-        case Kind::Pixel:
-            reference::putPixel(r, s.a, s.b, s.color);
-            break;
-        case Kind::Line:
-            reference::drawLine(r, s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Circle:
-            reference::drawCircle(r, s.a, s.b, s.c, s.color);
-            break;
-        case Kind::Rect:
-            reference::drawRect(r, s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Bar:
-            reference::drawBar(r, s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Span:
-            reference::horizLine(r, s.a, s.b, s.c, s.color);
-            break;
-    }
+    shapes::Stepwise<Record> model{r};
+    shapes::draw(model, s);
     r.calls.push_back(
         {static_cast<uint32_t>(r.pixels.size()), static_cast<uint32_t>(r.spans.size()), s.color});
 }

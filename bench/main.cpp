@@ -122,20 +122,24 @@ std::string spread(const std::vector<double>& a, const std::vector<double>& b) {
            ratioText(quantile(ratios, 0.9)) + ")";
 }
 
-// The lowest and highest median, over ours's placements, of ours at that placement / the floor.
-std::string placementRange(const std::vector<Series>& series, const std::vector<double>& floor) {
-    double low = 1e300;
-    double high = 0;
+// The median of ours / floor at each of ours's placements, "a/b/c/d" in the order of kPlacements.
+std::string placementRatios(const std::vector<Series>& series, const std::vector<double>& floor) {
+    std::string text;
     for (const Series& s : series) {
         if (s.contender->family != "ours") continue;
         std::vector<double> ratios;
         for (std::size_t r = 0; r < s.ns.size() && r < floor.size(); ++r)
             ratios.push_back(s.ns[r] / floor[r]);
-        const double m = quantile(ratios, 0.5);
-        low = std::min(low, m);
-        high = std::max(high, m);
+        text += (text.empty() ? "" : "/") + ratioText(quantile(ratios, 0.5));
     }
-    return ratioText(low) + "-" + ratioText(high);
+    return text;
+}
+
+std::string placementList() {
+    std::string text;
+    for (const int p : kPlacements)
+        text += (text.empty() ? "" : "/") + std::to_string(p);
+    return text;
 }
 
 std::string firstLine(const char* path, const char* prefix) {
@@ -193,8 +197,9 @@ int run(const Options& o, const std::vector<Case>& cases, const std::string& dis
     std::printf(
         "Time per call in ns (demo.pass: per pass), median over rounds; ratios are ours / "
         "other per round, median (10th-90th percentile): below 1, ours is faster. "
-        "placements: the lowest and highest median of ours / floor over ours's code "
-        "placements.\n\n");
+        "placements: the median of ours / floor with ours at each of its code placements "
+        "(%s bytes of no-ops).\n\n",
+        placementList().c_str());
     std::printf("| case | stores/call | ours | floor");
     for (const std::string& p : peers)
         std::printf(" | %s", p.c_str());
@@ -224,7 +229,7 @@ int run(const Options& o, const std::vector<Case>& cases, const std::string& dis
         // A case that stores nothing has no floor to compare with.
         if (floorStoresPerCall(c) > 0) {
             std::printf(" | %s | %s", spread(ours, floor).c_str(),
-                        placementRange(series, floor).c_str());
+                        placementRatios(series, floor).c_str());
         } else {
             std::printf(" | - | -");
         }

@@ -11,52 +11,11 @@
 namespace bench {
 namespace {
 
-void drawPass(const Shape* s) {
-    putPixel(s[0].a, s[0].b, s[0].color);
-    drawLine(s[1].a, s[1].b, s[1].c, s[1].d, s[1].color);
-    drawCircle(s[2].a, s[2].b, s[2].c, s[2].color);
-    drawRect(s[3].a, s[3].b, s[3].c, s[3].d, s[3].color);
-    drawBar(s[4].a, s[4].b, s[4].c, s[4].d, s[4].color);
-}
-
-void draw(const Shape* s, std::size_t n, bool passes) {
-    if (passes) {
-        for (std::size_t i = 0; i + 5 <= n; i += 5)
-            drawPass(s + i);
-        return;
-    }
-    switch (s[0].kind) {
-        case Kind::Pixel:
-            for (std::size_t i = 0; i < n; ++i)
-                putPixel(s[i].a, s[i].b, s[i].color);
-            break;
-        case Kind::Line:
-            for (std::size_t i = 0; i < n; ++i)
-                drawLine(s[i].a, s[i].b, s[i].c, s[i].d, s[i].color);
-            break;
-        case Kind::Circle:
-            for (std::size_t i = 0; i < n; ++i)
-                drawCircle(s[i].a, s[i].b, s[i].c, s[i].color);
-            break;
-        case Kind::Rect:
-            for (std::size_t i = 0; i < n; ++i)
-                drawRect(s[i].a, s[i].b, s[i].c, s[i].d, s[i].color);
-            break;
-        case Kind::Bar:
-            for (std::size_t i = 0; i < n; ++i)
-                drawBar(s[i].a, s[i].b, s[i].c, s[i].d, s[i].color);
-            break;
-        case Kind::Span:
-            for (std::size_t i = 0; i < n; ++i)
-                horizLine(s[i].a, s[i].b, s[i].c, s[i].color);
-            break;
-    }
-}
-
 template <int kPad>
-BENCH_PLACED void oursSweep(const Shape* s, std::size_t n, bool passes) {
+BENCH_PLACED void oursSweep(const Case& c) {
     placeCode<kPad>();
-    draw(s, n, passes);
+    shapes::Library library;
+    drawCase(library, c);
 }
 
 struct PickOurs {
@@ -78,8 +37,8 @@ template <bool poll>
     DemoGenerator g;
     int keys = 0;
     for (std::size_t i = 0; i < passes; ++i) {
-        const Pass p = nextPass(g);
-        drawPass(p.shapes);
+        shapes::Library library;
+        shapes::drawPass(library, shapes::nextPass(g));
         if constexpr (poll) keys += kbhit() != 0;
     }
     return keys;
@@ -90,15 +49,13 @@ template <bool poll>
 std::vector<Contender> oursContenders(const Case& c) {
     static constexpr auto sweeps = atEachPlacement<PickOurs>();
     std::vector<Contender> list;
-    const bool passes = c.name == "demo.pass";
     for (std::size_t i = 0; i < sweeps.size(); ++i) {
         const auto sweep = sweeps[i];
-        const Shape* calls = c.calls.data();
-        const std::size_t n = c.calls.size();
-        list.push_back({"ours", kPlacements[i], [=] { sweep(calls, n, passes); },
+        const Case* cp = &c;
+        list.push_back({"ours", kPlacements[i], [=] { sweep(*cp); },
                         [=] {
                             initVgafx();  // a cleared screen
-                            sweep(calls, n, passes);
+                            sweep(*cp);
                             return visible();
                         }});
     }

@@ -7,9 +7,9 @@
 namespace bench {
 namespace {
 
-std::vector<Implementation> openPeers() {
-    std::vector<Implementation> list;
-    Implementation peer{};
+std::vector<Peer> openPeers() {
+    std::vector<Peer> list;
+    Peer peer{};
 #if VGAFX_BENCH_ALLEGRO4
     if (openAllegro4(peer))
         list.push_back(peer);
@@ -32,15 +32,13 @@ std::vector<Implementation> openPeers() {
 }  // namespace
 
 std::vector<Contender> peerContenders(const Case& c) {
-    static const std::vector<Implementation> peers = openPeers();
+    static const std::vector<Peer> peers = openPeers();
     std::vector<Contender> list;
-    const bool passes = c.name == "demo.pass";
-    for (const Implementation& peer : peers) {
-        const Shape* calls = c.calls.data();
-        const std::size_t n = c.calls.size();
+    for (const Peer& peer : peers) {
         const auto draw = peer.draw;
+        const Case* cp = &c;
         // A shared library: its code is where the loader put it, one placement only.
-        list.push_back({peer.name, -1, [=] { draw(calls, n, passes); }, {}});
+        list.push_back({peer.name, -1, [=] { draw(*cp); }, {}});
     }
     return list;
 }

@@ -6,14 +6,13 @@
 
 namespace bench {
 
-// A peer library drawing a case's calls onto its own surface.
-struct Implementation {
+// A peer library drawing a case onto its own surface.
+struct Peer {
     const char* name;
-    // Draws shapes[0 ... n - 1], or n / 5 passes when `passes` is true.
-    void (*draw)(const Shape* shapes, std::size_t n, bool passes);
+    void (*draw)(const Case& c);
 };
 
-bool openAllegro4(Implementation& out);
-bool openSdl2Gfx(Implementation& out);
+bool openAllegro4(Peer& out);
+bool openSdl2Gfx(Peer& out);
 
 }  // namespace bench

@@ -13,6 +13,8 @@ import time
 import harness
 
 DESKTOP = (1280, 1024)
+# How long a program may take to end once it has a key waiting.
+BANNER_TIMEOUT = 3.0
 
 
 def picture_box(width, height):

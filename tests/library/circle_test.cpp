@@ -175,4 +175,40 @@ TEST_F(ScreenTest, HugeCirclesStayOnTheScreen) {
     }
 }
 
+TEST_F(ScreenTest, HugeCirclesPlotOnlyTheirTruePoints) {
+    const Circle circles[] = {
+        {160, 100, 32767},  {-32768, -32768, 32767}, {100, -32768, 32767},
+        {160, 100, -32768}, {-32768, 32767, 32767},  {32767, 32767, 32767},
+    };
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(describe(c));
+        restart();
+        drawCircle(c.x, c.y, c.radius, 0xC3);
+        expectScreen();  // every point of these lies off the screen
+    }
+    // Top of the circle at (160, 100): c = 32667 only for i = 0, and c = 32666 for i = 1 ... 255
+    // (i^2 <= 2r - 1), which covers row 101 but for column 160.
+    restart();
+    drawCircle(160, 32767, 32667, 0xC3);
+    expected.set(160, 100, 0xC3);
+    expected.fill(0, 101, 159, 101, 0xC3);
+    expected.fill(161, 101, 319, 101, 0xC3);
+    expectScreen();
+}
+
+TEST_F(ScreenTest, FarCirclesCrossingTheScreenMatchTheModel) {
+    const Circle circles[] = {
+        {32767, 100, 32607},     {-32608, 100, 32767}, {100, -32700, 32767},
+        {-20000, -20000, 28400}, {200, 32000, 31900},
+    };
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(describe(c));
+        restart();
+        drawCircle(c.x, c.y, c.radius, 0xC3);
+        model::circle(expected, c.x, c.y, c.radius, 0xC3);
+        EXPECT_GT(expected.painted(), 0) << "the arc was meant to cross the screen";
+        expectScreen();
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// The library against a plain model of its routines: every call of a large table of shapes -
-// random ones, ones at and around each edge of the screen, ones far off it and ones at the ends
-// of the 16-bit range - must leave the whole segment exactly as the model leaves its copy.
+// The library's fast paths against the step-by-step model of its routines: every call of a large
+// table of shapes - random ones, ones at and around each edge of the screen, ones far off it and
+// ones at the ends of the 16-bit range - must leave the whole segment exactly as the model leaves
+// its copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,107 +9,46 @@
 #include <cstdint>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "reference_model.h"
+#include "models/beyond_screen.h"
+#include "models/screen.h"
+#include "models/shape.h"
 #include "vgafx.h"
 
 namespace {
 
-struct BufferSink {
-    std::array<uint8_t, pc::kSegmentBytes> bytes{};
-    void pixel(uint32_t offset, uint8_t color) { bytes.at(offset) = color; }
-    void span(uint32_t offset, uint32_t count, uint8_t color) {
-        for (uint32_t k = 0; k < count; ++k)
-            bytes.at(offset + k) = color;
-    }
-};
-
-enum class Kind { Pixel, Line, Circle, Rect, Bar, Span };
-
-struct Shape {
-    Kind kind;
-    int16_t a, b, c, d;  // x, y, then x2 y2 / radius / width height / width
-    uint8_t color;
-};
-
-std::string describe(const Shape& s) {
-    static const char* const names[] = {"putPixel", "drawLine", "drawCircle",
-                                        "drawRect", "drawBar",  "horizLine"};
-    std::ostringstream text;
-    text << names[static_cast<int>(s.kind)] << "(" << s.a << ", " << s.b << ", " << s.c;
-    if (s.kind == Kind::Line || s.kind == Kind::Rect || s.kind == Kind::Bar) text << ", " << s.d;
-    text << ", " << int{s.color} << ")";
-    return text.str();
-}
-
-void drawLibrary(const Shape& s) {
-    switch (s.kind) {
-        case Kind::Pixel:
-            putPixel(s.a, s.b, s.color);
-            break;
-        case Kind::Line:
-            drawLine(s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Circle:
-            drawCircle(s.a, s.b, s.c, s.color);
-            break;
-        case Kind::Rect:
-            drawRect(s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Bar:
-            drawBar(s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Span:
-            horizLine(s.a, s.b, s.c, s.color);
-            break;
-    }
-}
-
-void drawModel(BufferSink& sink, const Shape& s) {
-    switch (s.kind) {
-        case Kind::Pixel:
-            reference::putPixel(sink, s.a, s.b, s.color);
-            break;
-        case Kind::Line:
-            reference::drawLine(sink, s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Circle:
-            reference::drawCircle(sink, s.a, s.b, s.c, s.color);
-            break;
-        case Kind::Rect:
-            reference::drawRect(sink, s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Bar:
-            reference::drawBar(sink, s.a, s.b, s.c, s.d, s.color);
-            break;
-        case Kind::Span:
-            reference::horizLine(sink, s.a, s.b, s.c, s.color);
-            break;
-    }
-}
+using shapes::Kind;
+using shapes::Shape;
 
 // Draws the shapes one after another, on the library's screen and on the model's, starting both
-// from a cleared screen every few shapes, and stops at the first call after which they differ.
+// from a cleared screen every few shapes, and stops at the first call after which they differ or
+// after which a byte past the screen changed.
 void expectSameAsModel(const std::vector<Shape>& shapes) {
-    initVgafx();
-    auto model = std::make_unique<BufferSink>();
+    auto model = std::make_unique<model::Screen>();
+    stepwise::ScreenSink sink{*model};
+    shapes::Stepwise<stepwise::ScreenSink> stepModel{sink};
+    shapes::Library library;
     const auto screen = pc::videoMemory();
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (i % 64 == 0) {
             initVgafx();
-            model->bytes.fill(0);
+            model::plantBeyondScreen();
+            model->px.fill(0);
         }
-        drawLibrary(shapes[i]);
-        drawModel(*model, shapes[i]);
-        const auto diff = std::mismatch(screen.begin(), screen.end(), model->bytes.begin());
-        if (diff.first != screen.end()) {
-            const auto offset = diff.first - screen.begin();
-            FAIL() << describe(shapes[i]) << ": byte " << offset << " (x " << offset % 320 << ", y "
-                   << offset / 320 << ") is " << int{*diff.first} << ", the model has "
-                   << int{*diff.second};
+        shapes::draw(library, shapes[i]);
+        shapes::draw(stepModel, shapes[i]);
+        const auto diff = std::mismatch(model->px.begin(), model->px.end(), screen.begin());
+        if (diff.first != model->px.end()) {
+            const auto offset = diff.first - model->px.begin();
+            FAIL() << shapes::describe(shapes[i]) << ": byte " << offset << " (x " << offset % 320
+                   << ", y " << offset / 320 << ") is " << int{*diff.second} << ", the model has "
+                   << int{*diff.first};
+        }
+        if (const auto beyond = model::changedBeyondScreen()) {
+            FAIL() << shapes::describe(shapes[i]) << ": offset " << *beyond
+                   << " past the screen was written";
         }
     }
 }
@@ -211,7 +151,7 @@ std::vector<Shape> edgeBoxes(Kind kind, int endAdjust) {
 
 // The word store the spans are built on: little-endian, and wrapping at the end of the segment
 // as a real-mode offset does, whether or not the compiler widens it.
-TEST(FastPaths, WordStoresAreLittleEndianAndWrapAtTheSegmentEnd) {
+TEST(WordStores, AreLittleEndianAndWrapAtTheSegmentEnd) {
     struct Case {
         uint16_t offset;
         uint16_t low;  // where the low byte lands
@@ -230,16 +170,16 @@ TEST(FastPaths, WordStoresAreLittleEndianAndWrapAtTheSegmentEnd) {
     }
 }
 
-TEST(FastPaths, PixelsMatchTheModel) {
+std::vector<Shape> pixelShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Pixel, 4000, 100);
     for (int16_t x : kEdgeValues) {
         for (int16_t y : kEdgeValues)
             shapes.push_back({Kind::Pixel, x, y, 0, 0, 7});
     }
-    expectSameAsModel(shapes);
+    return shapes;
 }
 
-TEST(FastPaths, LinesMatchTheModel) {
+std::vector<Shape> lineShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Line, 20000, 400);
     // Every pair of points on, just inside and just outside the four edges and corners.
     const int16_t xs[] = {-1, 0, 1, 160, 318, 319, 320};
@@ -255,10 +195,10 @@ TEST(FastPaths, LinesMatchTheModel) {
             }
         }
     }
-    expectSameAsModel(shapes);
+    return shapes;
 }
 
-TEST(FastPaths, CirclesMatchTheModel) {
+std::vector<Shape> circleShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Circle, 6000, 200);
     // Each radius with the circle touching each edge from inside, on it, and one past it.
     uint8_t color = 1;
@@ -277,29 +217,72 @@ TEST(FastPaths, CirclesMatchTheModel) {
             }
         }
     }
-    expectSameAsModel(shapes);
+    return shapes;
 }
 
-TEST(FastPaths, SpansMatchTheModel) {
+std::vector<Shape> spanShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Span, 8000, 400);
     for (const Shape& box : edgeBoxes(Kind::Span, 1)) {
         shapes.push_back({Kind::Span, box.a, box.b, box.c, 0, box.color});
     }
-    expectSameAsModel(shapes);
+    return shapes;
 }
 
-TEST(FastPaths, BarsMatchTheModel) {
+std::vector<Shape> barShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Bar, 8000, 400);
     const std::vector<Shape> boxes = edgeBoxes(Kind::Bar, 1);  // bars end one before x + width
     shapes.insert(shapes.end(), boxes.begin(), boxes.end());
-    expectSameAsModel(shapes);
+    return shapes;
 }
 
-TEST(FastPaths, RectanglesMatchTheModel) {
+std::vector<Shape> rectShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Rect, 8000, 400);
     const std::vector<Shape> boxes = edgeBoxes(Kind::Rect, 0);  // outlines end on x + width
     shapes.insert(shapes.end(), boxes.begin(), boxes.end());
-    expectSameAsModel(shapes);
+    return shapes;
 }
+
+// The table for each routine: random shapes of the four sorts, and the edge cases above.
+std::vector<Shape> shapesOf(Kind kind) {
+    return shapes::withKind(kind, []<Kind K>() {
+        if constexpr (K == Kind::Pixel) return pixelShapes();
+        if constexpr (K == Kind::Line) return lineShapes();
+        if constexpr (K == Kind::Circle) return circleShapes();
+        if constexpr (K == Kind::Rect) return rectShapes();
+        if constexpr (K == Kind::Bar) return barShapes();
+        if constexpr (K == Kind::Span) return spanShapes();
+    });
+}
+
+class FastPaths : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(FastPaths, MatchTheStepwiseModel) {
+    expectSameAsModel(shapesOf(GetParam()));
+}
+
+// The two models are written independently, one from the geometry and one from the classic
+// steps; over the same tables they must paint the same screens.
+TEST_P(FastPaths, IdealAndStepwiseModelsAgree) {
+    auto ideal = std::make_unique<model::Screen>();
+    auto steps = std::make_unique<model::Screen>();
+    shapes::Ideal idealModel{*ideal};
+    stepwise::ScreenSink sink{*steps};
+    shapes::Stepwise<stepwise::ScreenSink> stepModel{sink};
+    for (const Shape& s : shapesOf(GetParam())) {
+        ideal->px.fill(0);
+        steps->px.fill(0);
+        shapes::draw(idealModel, s);
+        shapes::draw(stepModel, s);
+        const std::string diff = model::differences(steps->px, ideal->px);
+        ASSERT_TRUE(diff.empty()) << shapes::describe(s) << ": stepwise against ideal, " << diff;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, FastPaths,
+                         ::testing::Values(Kind::Pixel, Kind::Line, Kind::Circle, Kind::Rect,
+                                           Kind::Bar, Kind::Span),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(shapes::name(info.param));
+                         });
 
 }  // namespace

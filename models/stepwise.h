@@ -1,5 +1,5 @@
-// reference_model.h: the drawing routines written out the plain way, as a yardstick for the
-// library's fast paths. Every routine works on 64-bit integers, clips each pixel on its own
+// The step-by-step model: the classic drawing routines written out the plain way, as a yardstick
+// for the library's fast paths. Every routine works on 64-bit integers, clips each pixel on its own
 // (spans and bars clip their rows and columns), and hands what it paints to a sink:
 //   sink.pixel(offset, color)        one pixel, offset = y * 320 + x
 //   sink.span(offset, count, color)  count pixels of one row from offset to the right
@@ -9,10 +9,22 @@
 #include <cmath>
 #include <cstdint>
 
-namespace reference {
+#include "models/screen.h"
+
+namespace stepwise {
 
 inline constexpr int64_t kWidth = 320;
 inline constexpr int64_t kHeight = 200;
+
+// A sink that paints what it is handed onto a model screen.
+struct ScreenSink {
+    model::Screen& screen;
+    void pixel(uint32_t offset, uint8_t color) { screen.px.at(offset) = color; }
+    void span(uint32_t offset, uint32_t count, uint8_t color) {
+        for (uint32_t k = 0; k < count; ++k)
+            screen.px.at(offset + k) = color;
+    }
+};
 
 template <class Sink>
 void plot(Sink& sink, int64_t x, int64_t y, uint8_t color) {
@@ -117,4 +129,4 @@ void drawCircle(Sink& sink, int16_t x, int16_t y, int16_t radius, uint8_t color)
     }
 }
 
-}  // namespace reference
+}  // namespace stepwise
