@@ -18,7 +18,7 @@ namespace bench {
 
 template <int kPad>
 inline void placeCode() {
-    asm volatile(".skip %c0, 0x90" : : "i"(kPad));
+    if constexpr (kPad > 0) asm volatile(".skip %c0, 0x90" : : "i"(kPad));
 }
 
 // {F<kPlacements[0]>, F<kPlacements[1]>, ...} for a function template F<int>, through Pick.
