@@ -9,6 +9,7 @@ import functools
 import os
 import re
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -218,6 +219,7 @@ stty -a > after.txt
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env,
                        capture_output=True)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def check_restored(pane, status):

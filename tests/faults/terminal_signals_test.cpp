@@ -1,7 +1,8 @@
 // The terminal display under signals: the demo runs in a tmux pane with VGAFX_DISPLAY=terminal,
-// is sent SIGINT, SIGTERM or SIGHUP while it draws, and afterwards the pane's terminal must be as
-// it was: `stty -a` identical, the main screen back, the cursor shown. Skipped when tmux is
-// missing or the build has no terminal display.
+// is sent a signal whose default action ends it while it draws, and afterwards the pane's terminal
+// must be as it was (`stty -a` identical, the main screen back, the cursor shown) and the shell
+// must see the signal as the cause. Skipped when tmux is missing or the build has no terminal
+// display.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -61,10 +62,12 @@ class TmuxPane {
         // records them again, and then stays open so that tmux can still be asked about it.
         const fs::path script = dir / "run.sh";
         std::ofstream(script) << "cd " << quote(dir.string()) << "\n"
+                              << "ulimit -c 0\n"  // no core files from SIGQUIT, SIGSEGV, ...
                               << "stty -a > before.txt\n"
                               << "sh -c 'echo $$ > pid.txt; exec env -u VGAFX_KEY_AFTER "
                               << "-u VGAFX_SCREENSHOT -u VGAFX_DUMP -u VGAFX_RECORD "
                               << "VGAFX_DISPLAY=terminal " << PIXSHOW_PATH << " 2> err.txt'\n"
+                              << "echo $? > status.txt\n"
                               << "stty -a > after.txt\n"
                               << "sleep 60\n";
         started_ =
@@ -125,16 +128,22 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
     ASSERT_EQ(kill(pid, GetParam()), 0);
     ASSERT_TRUE(waitFor([&] { return !file("after.txt").empty(); }, 10))
         << "the demo did not end after signal " << GetParam();
+    EXPECT_EQ(file("status.txt"), std::to_string(128 + GetParam()) + "\n")
+        << "not ended by signal " << GetParam();
     EXPECT_EQ(file("after.txt"), file("before.txt"));
     EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
     EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(WhileDrawing, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+// The three the terminal display always handled, and others whose default action ends the
+// process: from the keyboard (SIGQUIT), from other programs and timers, and the faults.
+INSTANTIATE_TEST_SUITE_P(WhileDrawing, TerminalSignals,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGVTALRM, SIGXCPU, SIGSEGV, SIGBUS, SIGFPE,
+                                           SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGRTMIN + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGINT    ? "SIGINT"
-                                    : info.param == SIGTERM ? "SIGTERM"
-                                                            : "SIGHUP";
+                             if (info.param == SIGRTMIN + 1) return std::string("SIGRTMIN_1");
+                             return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
 }  // namespace

@@ -74,6 +74,22 @@ TEST(CircleModel, LastStepIsRadiusTimesPoint707107Truncated) {
     }
 }
 
+// The library finds the last step without floating point; the double product it stands for is
+// computed here, for every 16-bit radius.
+TEST(CircleLastStep, EqualsTheTruncatedDoubleProductForEveryRadius) {
+    int mismatches = 0;
+    for (int32_t r = INT16_MIN; r <= INT16_MAX; ++r) {
+        const auto radius = static_cast<int16_t>(r);
+        const auto expected = static_cast<int32_t>(radius * 0.707107);
+        const int32_t actual = vgafx_detail::circleLastStep(radius);
+        if (actual != expected && ++mismatches <= 10) {
+            ADD_FAILURE() << "radius " << r << ": " << actual << ", the double product gives "
+                          << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // True when every painted pixel can be reached from `start` through painted 8-neighbours.
 bool paintedPixelsConnected(const std::span<const uint8_t> screen, model::Point start) {
     std::vector<bool> seen(screen.size(), false);

@@ -6,7 +6,7 @@
 #include "display_none.h"
 #include "display_terminal.h"
 #include "display_window.h"
-#include "settings.h"
+#include "report.h"
 
 namespace pc {
 
@@ -37,7 +37,8 @@ std::string knownNames() {
 
 }  // namespace
 
-std::unique_ptr<Display> openDisplay(std::string_view requested) {
+std::unique_ptr<Display> openDisplay(const Settings& settings) {
+    const std::string_view requested = settings.display;
     // Why the display asked for, or a better one, did not open: said in one line together with
     // the display taken instead, once that one is known.
     std::string problem;
@@ -49,7 +50,7 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
             problem = quoted + " is not a display (known: " + knownNames() + ")";
         } else if (!entry->available(why)) {
             problem = quoted + " cannot open here (" + why + ")";
-        } else if (auto display = entry->open(why)) {
+        } else if (auto display = entry->open(settings, why)) {
             return display;
         } else {
             problem = quoted + " cannot open here (" + why + ")";
@@ -65,11 +66,11 @@ std::unique_ptr<Display> openDisplay(std::string_view requested) {
         if (!problem.empty()) {
             reportProblem(problem + "; choosing the \"" + std::string(entry.name) + "\" display");
         }
-        if (auto display = entry.open(why)) return display;
+        if (auto display = entry.open(settings, why)) return display;
         problem = "the " + std::string(entry.name) + " display did not open (" + why + ")";
     }
     std::string why;
-    return openNone(why);
+    return openNone(settings, why);
 }
 
 }  // namespace pc

@@ -3,11 +3,9 @@
 // from the environment only: a query's reply would arrive on standard input and look like a key.
 #include "display_terminal.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +13,10 @@
 #include <vector>
 
 #include "display_terminal_cells.h"
-#include "machine.h"
+#include "standard_input.h"
+#include "terminal_output.h"
 #include "terminal_restore.h"
+#include "timing.h"
 
 namespace pc {
 namespace {
@@ -43,30 +43,33 @@ class TerminalDisplay final : public Display {
         if (terminal::takeRedrawRequest()) {
             measure();
             shown_.clear();  // draw every cell again
-            pending_ = "\x1b[0m\x1b[2J";
+            output_.drop();  // what was left of the last frame is drawn over anyway
+            clearFirst_ = true;
         }
-        // Not more often than the terminal can take: while the last frame still waits in the
-        // output queue, or until the time since the last frame is kBudget times what drawing
-        // it took, frames are skipped.
-        if (start < nextFrame_ || unsentBytes() > 0) {
-            if (!pending_.empty()) send(start);
+        // Not more often than the terminal can take: while bytes of the last frame wait for room
+        // or in the terminal's output queue, or until the time since the last frame is kBudget
+        // times what making it took, frames are skipped.
+        if (output_.busy()) {
+            send();
             return;
         }
+        if (start < nextFrame_ || unsentBytes() > 0) return;
         if (!colours_ || frame.palette != palette_) {
             palette_ = frame.palette;
             colours_ = cellColours(palette_, depth_);
         }
         sampleCells(frame.pixels, *colours_, box_, next_);
-        encodeChanges(shown_, next_, box_, depth_, pending_);
+        std::string& bytes = output_.nextFrame();
+        if (clearFirst_) bytes += "\x1b[0m\x1b[2J";
+        clearFirst_ = false;
+        encodeChanges(shown_, next_, box_, depth_, bytes);
         shown_.swap(next_);
-        send(start);
+        send();
+        const Clock::time_point end = Clock::now();
+        nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (poll(&fd, 1, 0) != 1) return false;
-        return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    }
+    bool keyWaiting() override { return standardInputReady(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -84,30 +87,16 @@ class TerminalDisplay final : public Display {
 
     static int unsentBytes() {
         int queued = 0;
-        if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0) return 0;
+        if (ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0) return 0;
         return queued;
     }
 
-    void send(Clock::time_point start) {
-        const char* bytes = pending_.data();
-        size_t left = pending_.size();
-        while (left > 0) {
-            const ssize_t n = ::write(STDOUT_FILENO, bytes, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
-                break;
-            }
-            bytes += n;
-            left -= static_cast<size_t>(n);
-        }
-        pending_.clear();
-        const Clock::time_point end = Clock::now();
-        nextFrame_ = end + (end - start) * (kBudget - 1);
+    void send() {
+        if (!output_.pump()) broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
     }
 
-    // A frame may take at most 1/kBudget of the time: sampling, encoding and a write that the
-    // terminal makes wait all count, so a slow terminal gets fewer frames, not a slow machine.
+    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
+    // terminal gets fewer frames, the machine is not slowed.
     static constexpr int kBudget = 50;
 
     const bool squarePixels_;
@@ -117,7 +106,8 @@ class TerminalDisplay final : public Display {
     std::optional<CellColours> colours_;  // for palette_
     std::vector<Cell> shown_;             // what the terminal shows now; empty when not known
     std::vector<Cell> next_;
-    std::string pending_;
+    TerminalOutput output_;
+    bool clearFirst_ = false;  // the next frame starts by clearing the screen
     Clock::time_point nextFrame_{};
     bool broken_ = false;
 };
@@ -137,10 +127,9 @@ bool terminalAvailable(std::string& why) {
     return true;
 }
 
-std::unique_ptr<Display> openTerminal(std::string& why) {
+std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why) {
     if (!terminal::enter(why)) return nullptr;
-    return std::make_unique<TerminalDisplay>(machine().settings.squarePixels,
-                                             depthFromEnvironment());
+    return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment());
 }
 
 }  // namespace pc

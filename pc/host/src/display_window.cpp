@@ -23,8 +23,7 @@
 
 #include <pc.h>
 
-#include "machine.h"
-#include "settings.h"
+#include "report.h"
 #include "window_process.h"
 
 namespace pc {
@@ -139,6 +138,8 @@ class WindowDisplay final : public Display {
         send(channel_, &wake, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     }
 
+    bool hasOwnKeys() const override { return true; }
+
     bool keyWaiting() override {
         if (key_) return true;
         // A window process that has ended, however it ended, is a closed window.
@@ -216,11 +217,11 @@ bool windowAvailable(std::string& why) {
     return false;
 }
 
-std::unique_ptr<Display> openWindow(std::string& why) {
+std::unique_ptr<Display> openWindow(const Settings& settings, std::string& why) {
     auto display = std::make_unique<WindowDisplay>();
     WindowOptions options;
     options.title = "PIXSHOW";
-    options.squarePixels = machine().settings.squarePixels;
+    options.squarePixels = settings.squarePixels;
     if (!display->start(options, why)) return nullptr;
     return display;
 }

@@ -1,13 +1,13 @@
 // The console input status service (INT 21h AH=0Bh). Each poll is also the moment the display
 // may refresh: between passes is where a DOS program hands control to the machine.
 #include <conio.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
 
 #include "machine.h"
+#include "standard_input.h"
+#include "timing.h"
 
 namespace pc {
 namespace {
@@ -17,21 +17,21 @@ namespace {
 constexpr uint64_t kPollsPerClockRead = 32;
 
 // Standard input that is not a terminal counts as a key waiting once it has data or is at its
-// end; it is never read. A terminal is left to the display that reads it (or to Enter, for none).
+// end (it is never read), unless the display has keys of its own. A terminal is left to the
+// display that reads it, or else Enter in it is a key.
 bool inputWaiting(const KeyboardState& k, const Display* display) {
-    if (k.inputIsTerminal && display != nullptr && display->ownsStandardInput()) return false;
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) != 1) return false;
-    return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (display != nullptr) {
+        if (k.inputIsTerminal && display->ownsStandardInput()) return false;
+        if (!k.inputIsTerminal && display->hasOwnKeys()) return false;
+    }
+    return standardInputReady();
 }
 
 bool refreshDue(KeyboardState& k) {
     if (k.polls != 1 && k.polls % kPollsPerClockRead != 0) return false;
     const Clock::time_point now = Clock::now();
     if (k.polls != 1 && now < k.nextRefresh) return false;
-    // Schedule from the due time, not from now, so the rate holds; after a stall, start afresh.
-    k.nextRefresh += kRefreshInterval;
-    if (k.nextRefresh <= now) k.nextRefresh = now + kRefreshInterval;
+    scheduleNext(k.nextRefresh, now, kRefreshInterval);
     return true;
 }
 
@@ -62,8 +62,7 @@ int pacedPoll(Machine& m) {
     for (;;) {
         if (now >= k.nextRefresh) {
             refreshAndCheck(m);
-            k.nextRefresh += kRefreshInterval;
-            if (k.nextRefresh <= now) k.nextRefresh = now + kRefreshInterval;
+            scheduleNext(k.nextRefresh, now, kRefreshInterval);
         }
         if (answer(m) || now >= k.nextPoll) break;
         std::this_thread::sleep_until(std::min(k.nextPoll, k.nextRefresh));

@@ -2,7 +2,6 @@
 // Segment A000h itself lives beside it (pc.h) so that stores compile to plain memory writes.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -10,14 +9,9 @@
 #include "palette.h"
 #include "recorder_gif.h"
 #include "settings.h"
+#include "timing.h"
 
 namespace pc {
-
-using Clock = std::chrono::steady_clock;
-
-// 25.175 MHz dot clock / (800 x 449 dots a frame): the refresh rate of mode 13h, about 70.086 Hz.
-inline constexpr std::chrono::nanoseconds kRefreshInterval{800LL * 449 * 1'000'000'000 /
-                                                           25'175'000};
 
 struct KeyboardState {
     uint64_t polls = 0;       // kbhit calls since the start of the program

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "report.h"
 #include "screen_files.h"
-#include "settings.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "display.h"
+#include "frame.h"
 
 namespace pc {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "report.h"
+
 namespace pc {
 
 struct Settings {
@@ -25,9 +27,6 @@ struct Settings {
 // error naming the setting, the value and what is done instead.
 Settings readSettings();
 
-// Writes one line "vgafx: <message>" to standard error.
-void reportProblem(const std::string& message);
-
 // What parsing one setting's text gave: the value, or why the text is not one ("is empty",
 // "is negative", ...), worded to follow NAME="text".
 template <typename T>
@@ -41,10 +40,6 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
 
 // One of `names`, exactly as written there: its index in the list.
 Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names);
-
-// The text of a setting as it appears in a message: quoted, with control characters and other
-// bytes that are not printable ASCII escaped, so that the message stays on one line.
-std::string quotedValue(std::string_view text);
 
 // Reads setting `name` with `parse` (text -> Parsed<T>). Unset gives nullopt without a word; a
 // value that does not parse gives nullopt and one line: NAME="text" <why>; <fallback>.
