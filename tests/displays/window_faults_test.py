@@ -47,9 +47,9 @@ def test_server_lost_while_window_opens(s):
     found = harness.wait_for(lambda: s.x(*search, check=False, display=display).strip(), 10,
                              step=0.005)
     mapped = time.monotonic() - started
+    proc.kill()
+    proc.wait()
     assert found, "the window did not appear"
-    proc.stdin.close()
-    proc.wait(timeout=BANNER_TIMEOUT)
     server.kill()
     server.wait()
     rng = random.Random(1)

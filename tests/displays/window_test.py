@@ -94,11 +94,12 @@ class Session:
         return subprocess.run(list(command), env=env, capture_output=True, check=check,
                               timeout=20).stdout
 
-    def launch(self, display=None, **settings):
+    def launch(self, display=None, stdin=subprocess.PIPE, **settings):
         env = harness.clean_env(DISPLAY=display or self.display, VGAFX_DISPLAY="window",
                                 **settings)
-        # Standard input stays open and silent, so only the window can make a key waiting.
-        proc = subprocess.Popen([self.pixshow], env=env, cwd=self.folder, stdin=subprocess.PIPE,
+        # By default standard input stays open and silent, so only the window can make a key
+        # waiting.
+        proc = subprocess.Popen([self.pixshow], env=env, cwd=self.folder, stdin=stdin,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         out = self.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$", display=display).split()
         window = out[0].decode()
@@ -214,6 +215,24 @@ def test_close_ends_program(s):
     ends_with_banner(proc, within=1.0)
 
 
+def test_input_that_is_no_terminal_is_no_key(s):
+    # Started from a desktop, an IDE or a script: the window's keys count, standard input not.
+    data = os.path.join(s.folder, "input.txt")
+    with open(data, "w") as f:
+        f.write("some input\n")
+    read, write = os.pipe()
+    os.write(write, b"piped\n")
+    os.close(write)
+    with open(data) as file_input:
+        for name, stdin in (("at its end", subprocess.DEVNULL), ("a file", file_input),
+                            ("a pipe with data, closed", read)):
+            proc, window = s.launch(stdin=stdin)
+            assert still_running(proc, 0.8), f"input that is {name} ended the program"
+            s.x("xdotool", "key", "x")
+            ends_with_banner(proc, within=BANNER_TIMEOUT)
+    os.close(read)
+
+
 def test_server_going_away_ends_program(s):
     # As if the window were closed: the banner, and one line saying what happened.
     server, display = s.new_server()
@@ -232,7 +251,7 @@ def main():
     failures = 0
     try:
         tests = (test_picture_and_keys, test_close_ends_program,
-                 test_server_going_away_ends_program)
+                 test_input_that_is_no_terminal_is_no_key, test_server_going_away_ends_program)
         for test in tests:
             try:
                 test(s)
