@@ -119,7 +119,7 @@ def test_window_destroyed_by_another_client(s):
     proc, window = s.launch()
     assert still_running(proc, 0.3), "the program ended before its window was destroyed"
     s.x("xdotool", "windowclose", window)
-    ends_with_banner(proc, within=BANNER_TIMEOUT, complaint="reported an error")
+    ends_with_banner(proc, BANNER_TIMEOUT, "reported an error")
 
 
 def main():
