@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "display_terminal_cells.h"
+#include "display_terminal_pixels.h"
 #include "standard_input.h"
+#include "terminal_choice.h"
 #include "terminal_output.h"
 #include "terminal_restore.h"
 #include "timing.h"
@@ -32,8 +34,8 @@ ColourDepth depthFromEnvironment() {
 
 class TerminalDisplay final : public Display {
   public:
-    TerminalDisplay(bool squarePixels, ColourDepth depth)
-        : squarePixels_(squarePixels), depth_(depth) {}
+    TerminalDisplay(bool squarePixels, ColourDepth depth, bool keyTyped)
+        : squarePixels_(squarePixels), depth_(depth), keyTyped_(keyTyped) {}
 
     ~TerminalDisplay() override { terminal::leave(); }
 
@@ -69,7 +71,7 @@ class TerminalDisplay final : public Display {
         nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override { return standardInputReady(); }
+    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -101,6 +103,7 @@ class TerminalDisplay final : public Display {
 
     const bool squarePixels_;
     const ColourDepth depth_;
+    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};
     std::optional<CellColours> colours_;  // for palette_
@@ -128,8 +131,13 @@ bool terminalAvailable(std::string& why) {
 }
 
 std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why) {
+    const TerminalChoice choice = chooseTerminalGraphics(settings.terminalGraphics);
     if (!terminal::enter(why)) return nullptr;
-    return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment());
+    if (choice.graphics != TerminalGraphics::kBlocks) {
+        return openPixelTerminal(choice, settings.squarePixels);
+    }
+    return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment(),
+                                             choice.keyTyped);
 }
 
 }  // namespace pc

@@ -24,6 +24,7 @@ struct Settings {
     // VGAFX_NAME, else the name the program was started by: the window's title (in capitals, as
     // DOS shows a program's name) and the start of screenshot names (NAME_0001.png).
     std::string programName;
+    std::string terminalGraphics;  // VGAFX_TERMINAL: kitty, sixel or blocks; empty: as answered
 };
 
 // Why `name` cannot name the program (empty when it can): it becomes part of file names.
