@@ -47,9 +47,9 @@ def test_server_lost_while_window_opens(s):
     found = harness.wait_for(lambda: s.x(*search, check=False, display=display).strip(), 10,
                              step=0.005)
     mapped = time.monotonic() - started
+    proc.kill()
+    proc.wait()
     assert found, "the window did not appear"
-    proc.stdin.close()
-    proc.wait(timeout=BANNER_TIMEOUT)
     server.kill()
     server.wait()
     rng = random.Random(1)
@@ -119,7 +119,7 @@ def test_window_destroyed_by_another_client(s):
     proc, window = s.launch()
     assert still_running(proc, 0.3), "the program ended before its window was destroyed"
     s.x("xdotool", "windowclose", window)
-    ends_with_banner(proc, within=BANNER_TIMEOUT, complaint="reported an error")
+    ends_with_banner(proc, BANNER_TIMEOUT, "reported an error")
 
 
 def main():

@@ -25,6 +25,9 @@ class Display {
     virtual bool keyWaiting() = 0;
     // True when the display reads standard input itself, so the keyboard leaves it alone.
     virtual bool ownsStandardInput() const { return false; }
+    // True when the display has keys of its own (a window): standard input that is a file, a
+    // pipe or at its end then makes no key, since it is not where a person types.
+    virtual bool hasOwnKeys() const { return false; }
     // False for a display that shows nothing; recordings then follow polls, not refreshes.
     virtual bool showsScreen() const { return true; }
 };

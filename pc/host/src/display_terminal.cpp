@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "display_terminal_cells.h"
+#include "display_terminal_pixels.h"
 #include "report.h"
 #include "standard_input.h"
+#include "terminal_choice.h"
 #include "terminal_output.h"
 #include "terminal_restore.h"
 #include "timing.h"
@@ -81,8 +83,11 @@ RowsPerCell rowsPerCellFromLocale() {
 
 class TerminalDisplay final : public Display {
   public:
-    TerminalDisplay(bool squarePixels, ColourDepth depth, RowsPerCell rowsPerCell)
-        : squarePixels_(squarePixels), depth_(depth), rowsPerCell_(rowsPerCell) {}
+    TerminalDisplay(bool squarePixels, ColourDepth depth, RowsPerCell rowsPerCell, bool keyTyped)
+        : squarePixels_(squarePixels),
+          depth_(depth),
+          rowsPerCell_(rowsPerCell),
+          keyTyped_(keyTyped) {}
 
     ~TerminalDisplay() override { terminal::leave(); }
 
@@ -118,7 +123,7 @@ class TerminalDisplay final : public Display {
         nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override { return standardInputReady(); }
+    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -151,7 +156,8 @@ class TerminalDisplay final : public Display {
     const bool squarePixels_;
     const ColourDepth depth_;
     const RowsPerCell rowsPerCell_;
-    int columns_ = 80;  // the terminal's size, in cells
+    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
+    int columns_ = 80;     // the terminal's size, in cells
     int rows_ = 24;
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};
@@ -180,10 +186,14 @@ bool terminalAvailable(std::string& why) {
 }
 
 std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why) {
-    const RowsPerCell rowsPerCell = rowsPerCellFromLocale();
+    const TerminalChoice choice = chooseTerminalGraphics(settings.terminalGraphics);
     if (!terminal::enter(why)) return nullptr;
+    if (choice.graphics != TerminalGraphics::kBlocks) {
+        return openPixelTerminal(choice, settings.squarePixels);
+    }
+    const RowsPerCell rowsPerCell = rowsPerCellFromLocale();
     return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment(),
-                                             rowsPerCell);
+                                             rowsPerCell, choice.keyTyped);
 }
 
 }  // namespace pc

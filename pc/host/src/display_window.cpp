@@ -138,6 +138,8 @@ class WindowDisplay final : public Display {
         send(channel_, &wake, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     }
 
+    bool hasOwnKeys() const override { return true; }
+
     bool keyWaiting() override {
         if (key_) return true;
         // A window process that has ended, however it ended, is a closed window.

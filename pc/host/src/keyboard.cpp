@@ -17,9 +17,13 @@ namespace {
 constexpr uint64_t kPollsPerClockRead = 32;
 
 // Standard input that is not a terminal counts as a key waiting once it has data or is at its
-// end; it is never read. A terminal is left to the display that reads it (or to Enter, for none).
+// end (it is never read), unless the display has keys of its own. A terminal is left to the
+// display that reads it, or else Enter in it is a key.
 bool inputWaiting(const KeyboardState& k, const Display* display) {
-    if (k.inputIsTerminal && display != nullptr && display->ownsStandardInput()) return false;
+    if (display != nullptr) {
+        if (k.inputIsTerminal && display->ownsStandardInput()) return false;
+        if (!k.inputIsTerminal && display->hasOwnKeys()) return false;
+    }
     return standardInputReady();
 }
 

@@ -110,6 +110,15 @@ Settings readSettings() {
         },
         "showing the 4:3 shape of a VGA monitor");
     s.squarePixels = aspect == size_t{1};
+    static constexpr const char* kTerminalGraphics[] = {"kitty", "sixel", "blocks"};
+    const auto graphics = readSetting(
+        "VGAFX_TERMINAL",
+        [](std::string_view t) {
+            return withReason(parseChoice(t, {"kitty", "sixel", "blocks"}),
+                              "is not \"kitty\", \"sixel\" or \"blocks\"");
+        },
+        "choosing by what the terminal answers");
+    if (graphics) s.terminalGraphics = kTerminalGraphics[*graphics];
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
     s.recordPath = readPath("VGAFX_RECORD");

@@ -21,6 +21,7 @@ struct Settings {
     std::optional<uint64_t> recordPolls;  // VGAFX_RECORD_POLLS: one frame per this many polls
     std::optional<uint64_t> speed;        // VGAFX_SPEED: at most this many keyboard polls a second
     bool squarePixels = false;            // VGAFX_ASPECT=square: pixels as wide as tall, not 4:3
+    std::string terminalGraphics;  // VGAFX_TERMINAL: kitty, sixel or blocks; empty: as answered
 };
 
 // Reads the settings from the environment. A value that makes no sense gets one line on standard

@@ -18,6 +18,7 @@
 
 #include "display.h"
 #include "display_window_layout.h"
+#include "report.h"
 #include "screenshot_series.h"
 #include "settings.h"
 
@@ -107,6 +108,16 @@ std::string displayNames() {
         names += (names.empty() ? "" : " or ") + std::string(variable) + "=" + quotedValue(value);
     }
     return names;
+}
+
+// `path` relative to the current folder, as a full path, so the line says where the file went.
+std::string absolutePath(const std::string& path) {
+    if (path.starts_with('/')) return path;
+    char* folder = getcwd(nullptr, 0);
+    if (folder == nullptr) return path;
+    std::string full = std::string(folder) + "/" + path;
+    std::free(folder);
+    return full;
 }
 
 // Keys that put nothing into the BIOS keyboard buffer when pressed alone.
@@ -227,9 +238,12 @@ class Window {
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             return true;
         }
-        if (key.sym == SDLK_F12 || key.sym == SDLK_PRINTSCREEN) {
+        // Ctrl+F5 as well, the key emulator users know for a screenshot.
+        const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+        if (key.sym == SDLK_F12 || key.sym == SDLK_PRINTSCREEN || (ctrl && key.sym == SDLK_F5)) {
             const Picture& shown = link_.pictures.front();
-            saveNextScreenshot(".", {shown.pixels, shown.palette});
+            if (const auto path = saveNextScreenshot(".", {shown.pixels, shown.palette}))
+                reportNote("saved the screen as " + quotedValue(absolutePath(*path)));
             return false;
         }
         if (!isModifierOrLock(key.sym)) link_.key.store(true);
