@@ -405,22 +405,28 @@ class ScreenshotFolder : public ::testing::Test {
 };
 
 TEST_F(ScreenshotFolder, NumbersAfterTheHighest) {
-    EXPECT_EQ(nextScreenshotNumber(folder), 1u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 1u);
     touch("pixshow_0002.png");
     touch("pixshow_0009.png");
     touch("pixshow_12.png");  // fewer than four digits: not one of ours
     touch("pixshow_00a1.png");
     touch("pixshow_0050.png.tmp");
     touch("other_0077.png");
-    EXPECT_EQ(nextScreenshotNumber(folder), 10u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 10u);
     touch("pixshow_12345.png");  // past 9999 the numbers go on
-    EXPECT_EQ(nextScreenshotNumber(folder), 12346u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 12346u);
+    // Each program numbers its own series, even one whose name starts like another's.
+    EXPECT_EQ(nextScreenshotNumber(folder, "other"), 78u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pix"), 1u);
+    touch("pix_0003.png");
+    EXPECT_EQ(nextScreenshotNumber(folder, "pix"), 4u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 12346u);
 }
 
 TEST_F(ScreenshotFolder, SavesTheNextAndKeepsTheOthers) {
     touch("pixshow_0007.png", "older");
     const std::vector<uint8_t> pixels = stripes();
-    const auto saved = saveNextScreenshot(folder, {pixels, defaultPalette()});
+    const auto saved = saveNextScreenshot(folder, "pixshow", {pixels, defaultPalette()});
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, folder + "/pixshow_0008.png");
     std::ifstream png(*saved, std::ios::binary);
@@ -431,7 +437,7 @@ TEST_F(ScreenshotFolder, SavesTheNextAndKeepsTheOthers) {
     std::string content;
     older >> content;
     EXPECT_EQ(content, "older");
-    const auto again = saveNextScreenshot(folder, {pixels, defaultPalette()});
+    const auto again = saveNextScreenshot(folder, "pixshow", {pixels, defaultPalette()});
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, folder + "/pixshow_0009.png");
 }
@@ -471,6 +477,43 @@ TEST(Settings, SpeedAndAspect) {
     }
     unsetenv("VGAFX_SPEED");
     unsetenv("VGAFX_ASPECT");
+}
+
+TEST(Settings, ProgramName) {
+    const std::string started = program_invocation_short_name;  // this test's own name
+    const std::string tooLong(201, 'n');
+    struct Case {
+        const char* value;
+        std::string expected;
+        const char* complaint;  // nullptr for none
+    };
+    const Case cases[] = {
+        {nullptr, started, nullptr},
+        {"Starfield", "Starfield", nullptr},
+        {"my demo-2.0", "my demo-2.0", nullptr},
+        {"", started, "is empty"},
+        {"../up", started, "has a slash"},
+        {"..", started, "is no file name"},
+        {"two\nlines", started, "has a control character"},
+        {tooLong.c_str(), started, "is longer than 200 bytes"},
+    };
+    for (const Case& c : cases) {
+        unsetenv("VGAFX_NAME");
+        if (c.value) setenv("VGAFX_NAME", c.value, 1);
+        testing::internal::CaptureStderr();
+        const Settings s = readSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.programName, c.expected) << (c.value ? c.value : "(unset)");
+        if (c.complaint) {
+            EXPECT_NE(said.find(c.complaint), std::string::npos) << said;
+            EXPECT_NE(said.find("naming the program \"" + started + "\""), std::string::npos)
+                << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
+    unsetenv("VGAFX_NAME");
 }
 
 }  // namespace
