@@ -27,6 +27,12 @@
 // pixels it paints; then the machinery in namespace vgafx_detail; then the definitions.
 #pragma once
 
+// The PCs the library runs on are written in C++20 (std::span, std::endian). Below C++20 the
+// header gives this one message and nothing else, rather than errors deep inside <pc.h>.
+#if __cplusplus < 202002L
+#error "vgafx.h needs C++20 or later: compile with -std=c++20"
+#else
+
 #include <cstdint>
 
 #include <pc.h>
@@ -334,3 +340,5 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         vgafx_detail::plotPair(x, c, y + i, color);
     }
 }
+
+#endif  // C++20

@@ -6,7 +6,6 @@ on standard error, no crash and no hang.
 
 usage: window_faults_test.py PIXSHOW"""
 
-import os
 import random
 import signal
 import socket

@@ -162,6 +162,11 @@ class Browser:
             self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=1)
 
+    def tap(self, x, y):
+        self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def screenshot(self):
         """The page as it shows, in device pixels, as PNG bytes (read_png reads them)."""
         return base64.b64decode(self.page("Page.captureScreenshot", format="png")["data"])

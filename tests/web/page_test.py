@@ -141,13 +141,17 @@ def live(ctx):
         assert painted / seconds >= 30, "the browser paints fewer than 30 frames a second"
         assert slowest < 0.1, "a script call waited 100 ms or more"
         assert not browser.evaluate("Module.vgafxPage.ended")
+        if ctx.pictures:  # the page as a visitor sees it, for the README
+            with open(os.path.join(ctx.pictures, "pixshow-web.png"), "wb") as f:
+                f.write(browser.screenshot())
     finally:
         browser.close()
 
 
 def keys(ctx):
-    """Modifier and lock keys alone are no key; F12 saves numbered pictures without ending the
-    demo; any other key ends it, as does a click on the picture."""
+    """Modifier and lock keys alone are no key; F11 turns fullscreen on and off and F12 saves
+    numbered pictures, neither ending the demo; any other key ends it, as does a click or a tap
+    on the picture."""
     downloads = tempfile.mkdtemp(prefix="vgafx-downloads-")
     browser = ctx.browser(downloads=downloads)
     try:
@@ -157,6 +161,11 @@ def keys(ctx):
                                     ("Alt", "AltLeft", 18), ("Meta", "MetaLeft", 91),
                                     ("CapsLock", "CapsLock", 20), ("NumLock", "NumLock", 144)):
             browser.key(key, code, key_code)
+        fullscreen = "String(document.fullscreenElement && document.fullscreenElement.id)"
+        browser.key("F11", "F11", 122)
+        browser.wait_for(f"{fullscreen} === 'stage'", 5)
+        browser.key("F11", "F11", 122)
+        browser.wait_for(f"{fullscreen} === 'null'", 5)
         browser.key("F12", "F12", 123)
         browser.key("F12", "F12", 123)
         saved = [os.path.join(downloads, f"pixshow_000{n}.png") for n in (1, 2)]
@@ -168,21 +177,22 @@ def keys(ctx):
             assert (width, height) == (320, 200), (width, height)
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
-        assert not browser.evaluate("Module.vgafxPage.ended"), "a modifier key or F12 ended it"
+        assert not browser.evaluate("Module.vgafxPage.ended"), "a modifier, F11 or F12 ended it"
         browser.key("a", "KeyA", 65)
         browser.wait_for(ENDED, 5)
         assert console_text(browser) == harness.BANNER
 
-        browser.open(ctx.url())
-        browser.wait_for(RUNNING, 20)
-        box = browser.evaluate("(() => { const r = document.getElementById('screen')"
-                               ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height];"
-                               " })()")
-        browser.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-        browser.wait_for(ENDED, 5)
-        assert console_text(browser) == harness.BANNER
-        print("modifiers and F12 leave it running, F12 saved two numbered pictures, "
-              "a key and a click end it")
+        for press in (browser.click, browser.tap):
+            browser.open(ctx.url())
+            browser.wait_for(RUNNING, 20)
+            box = browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                   ".getBoundingClientRect(); return [r.x, r.y, r.width, "
+                                   "r.height]; })()")
+            press(box[0] + box[2] / 2, box[1] + box[3] / 2)
+            browser.wait_for(ENDED, 5)
+            assert console_text(browser) == harness.BANNER
+        print("modifiers, F11 and F12 leave it running, F11 went fullscreen and back, F12 saved "
+              "two numbered pictures, a key, a click and a tap end it")
     finally:
         browser.close()
         shutil.rmtree(downloads, ignore_errors=True)
@@ -272,9 +282,6 @@ def check_shot(ctx, browser, device_width, square, label):
         harness.write_rgb_png(path, shot_width, shot_height, rgb)
         raise AssertionError(f"{label}: " + "; ".join(faults) + f" (screenshot: {path})")
     print(f"{label}: picture {w} x {h} at ({x0}, {y0}), rows {h // 200} device pixels thick")
-    if ctx.pictures and not square and ratio == 1 and device_width == 800:
-        harness.write_rgb_png(os.path.join(ctx.pictures, "pixshow-web.png"), shot_width,
-                              shot_height, rgb)
 
 
 def bad_setting(ctx):

@@ -221,7 +221,10 @@ bool windowAvailable(std::string& why) {
 std::unique_ptr<Display> openWindow(const Settings& settings, std::string& why) {
     auto display = std::make_unique<WindowDisplay>();
     WindowOptions options;
-    options.title = "PIXSHOW";
+    // The program's name in capitals, as DOS shows it: PIXSHOW.
+    for (const char c : settings.programName)
+        options.title += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    options.screenshotName = settings.programName;
     options.squarePixels = settings.squarePixels;
     if (!display->start(options, why)) return nullptr;
     return display;

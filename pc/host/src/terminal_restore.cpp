@@ -23,6 +23,10 @@ constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 // reset, cursor shown, main screen back.
 constexpr char kLeave[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// setLeaveExtra's bytes.
+char leaveExtra[64];
+volatile sig_atomic_t leaveExtraLength = 0;
+
 // How long a way out waits for a terminal that takes no output before it gives up on the
 // sequences above: a stopped terminal must not keep the program from ending.
 constexpr int kLeaveWaitMs = 1000;
@@ -164,7 +168,12 @@ void restoreNow() {
         // way back gets through at once, and let output flow if it was stopped.
         tcflush(output, TCOFLUSH);
         tcflow(output, TCOON);
-        writeUntil(output, kLeave, sizeof kLeave - 1, nowMs() + kLeaveWaitMs);
+        const long deadline = nowMs() + kLeaveWaitMs;
+        if (leaveExtraLength > 0) {
+            writeUntil(output, kLeave, 1, deadline);  // CAN first, as kLeave has it
+            writeUntil(output, leaveExtra, static_cast<size_t>(leaveExtraLength), deadline);
+        }
+        writeUntil(output, kLeave, sizeof kLeave - 1, deadline);
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         if (outputShared) fcntl(STDOUT_FILENO, F_SETFL, sharedFlags);
     }
@@ -422,6 +431,13 @@ void leave() {
     closeHeldStderr();
     closeOutput();
     installed = 0;
+}
+
+void setLeaveExtra(std::string_view bytes) {
+    leaveExtraLength = 0;
+    if (bytes.size() > sizeof leaveExtra) return;
+    if (!bytes.empty()) std::memcpy(leaveExtra, bytes.data(), bytes.size());
+    leaveExtraLength = static_cast<sig_atomic_t>(bytes.size());
 }
 
 int drawingOutput() {

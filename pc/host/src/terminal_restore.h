@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pc::terminal {
 
@@ -26,6 +27,11 @@ bool enter(std::string& why);
 // Main screen, cursor and mode back exactly as enter found them, held messages written out;
 // handlers back as they were. Does nothing when not entered.
 void leave();
+
+// Bytes written on every way out just before the main screen comes back, after any escape
+// sequence cut short is ended: what removes state a display left in the terminal (the kitty
+// graphics images). At most 64 bytes; empty for none.
+void setLeaveExtra(std::string_view bytes);
 
 // The descriptor to draw on: the terminal of standard output, non-blocking. A write may take
 // fewer bytes than given, or none (EAGAIN); nothing written to it ever waits. -1 when not entered.

@@ -242,7 +242,8 @@ class Window {
         const bool ctrl = (key.mod & KMOD_CTRL) != 0;
         if (key.sym == SDLK_F12 || key.sym == SDLK_PRINTSCREEN || (ctrl && key.sym == SDLK_F5)) {
             const Picture& shown = link_.pictures.front();
-            if (const auto path = saveNextScreenshot(".", {shown.pixels, shown.palette}))
+            if (const auto path =
+                    saveNextScreenshot(".", options_.screenshotName, {shown.pixels, shown.palette}))
                 reportNote("saved the screen as " + quotedValue(absolutePath(*path)));
             return false;
         }
