@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "kit/run.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -7,40 +7,51 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
-namespace faults {
+#include "kit/files.h"
+
+extern char** environ;
+
+namespace kit {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int scratchFile(std::string& path) {
-    char name[] = "/tmp/vgafx-faults-XXXXXX";
-    const int fd = mkstemp(name);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vgafx-run-XXXXXX";
+    const int fd = mkstemp(name.data());
     path = name;
     return fd;
 }
 
+std::vector<std::string> environment(const Options& o) {
+    std::vector<std::string> env;
+    if (o.inheritEnvironment) {
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::strncmp(*e, "VGAFX_", 6) != 0) env.emplace_back(*e);
+        }
+    } else {
+        env.emplace_back("PATH=/usr/bin:/bin");
+    }
+    for (const auto& [name, value] : o.env)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
 // In the child, after fork: only async-signal-safe calls, then exec.
-[[noreturn]] void becomeChild(const std::string& program, const Options& o, int outFd, int errFd,
-                              char* const* envp) {
-    const int devNull = open("/dev/null", O_RDONLY);
-    dup2(devNull, STDIN_FILENO);
+[[noreturn]] void becomeChild(const char* program, char* const* argv, char* const* envp,
+                              const Options& o, int inFd, int outFd, int errFd) {
+    if (!o.workDir.empty() && chdir(o.workDir.c_str()) != 0) _exit(126);
+    if (inFd >= 0) dup2(inFd, STDIN_FILENO);
+    if (o.input == Input::kClosed) close(STDIN_FILENO);
     if (o.output == Output::kClosed) {
         close(STDOUT_FILENO);
     } else {
         dup2(outFd, STDOUT_FILENO);
     }
     dup2(errFd, STDERR_FILENO);
-    if (o.closeStdin) close(STDIN_FILENO);
     if (o.closeStderr) close(STDERR_FILENO);
     // Signals the test runner ignores would stay ignored across exec; the child starts clean.
     signal(SIGPIPE, SIG_DFL);
@@ -54,27 +65,34 @@ int scratchFile(std::string& path) {
         const gid_t group = 65534;
         if (setgroups(1, &group) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
     }
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(program.c_str(), argv, envp);
+    execvpe(program, argv, envp);
     _exit(127);
 }
 
 }  // namespace
 
 Result run(const std::string& program, const Options& o) {
-    std::vector<std::string> envText = {"PATH=/usr/bin:/bin"};
-    for (const auto& [name, value] : o.env)
-        envText.push_back(name + "=" + value);
+    std::vector<std::string> envText = environment(o);
     std::vector<char*> envp;
     for (std::string& e : envText)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    std::vector<std::string> argText = {program};
+    argText.insert(argText.end(), o.args.begin(), o.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argText)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
+    int inFd = -1;
+    if (o.input == Input::kNull) inFd = open("/dev/null", O_RDONLY);
+    if (o.input == Input::kFile) inFd = open(o.inputPath.c_str(), O_RDONLY);
+    if (o.input == Input::kDescriptor) inFd = dup(o.inputFd);
     std::string outPath, errPath;
     int outFd = scratchFile(outPath);
     const int errFd = scratchFile(errPath);
-    int pipeFds[2] = {-1, -1};
     if (o.output == Output::kBrokenPipe) {
+        int pipeFds[2] = {-1, -1};
         if (pipe(pipeFds) != 0) std::abort();
         close(pipeFds[0]);  // nobody will ever read
         close(outFd);
@@ -85,7 +103,8 @@ Result run(const std::string& program, const Options& o) {
     }
 
     const pid_t pid = fork();
-    if (pid == 0) becomeChild(program, o, outFd, errFd, envp.data());
+    if (pid == 0) becomeChild(program.c_str(), argv.data(), envp.data(), o, inFd, outFd, errFd);
+    if (inFd >= 0) close(inFd);
     close(outFd);
     close(errFd);
 
@@ -94,31 +113,23 @@ Result run(const std::string& program, const Options& o) {
     rusage usage{};
     for (int waited = 0;; ++waited) {
         if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
-        if (waited >= o.timeoutSeconds * 100) {
+        if (waited >= o.timeoutSeconds * 200) {
             r.hung = true;
             kill(pid, SIGKILL);
             wait4(pid, &status, 0, &usage);
             break;
         }
-        usleep(10'000);
+        usleep(5'000);
     }
     r.maxRssKb = usage.ru_maxrss;
     r.exited = WIFEXITED(status);
     r.exitStatus = r.exited ? WEXITSTATUS(status) : -1;
     r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    if (o.output == Output::kCaptured) r.out = slurp(outPath);
-    r.err = slurp(errPath);
+    if (o.output == Output::kCaptured) r.out = readText(outPath);
+    r.err = readText(errPath);
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return r;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-}  // namespace faults
+}  // namespace kit
