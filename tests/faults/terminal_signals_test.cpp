@@ -5,7 +5,9 @@
 // display.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -83,6 +85,26 @@ class TmuxPane {
 
 class TerminalSignals : public ::testing::TestWithParam<int> {};
 
+// The exit status, as the shell reports it, of the demo without the terminal display (headless,
+// standard input an open pipe with nothing in it) sent `signal` while it draws: what the user
+// expects from the same signal with the terminal display. A fault's status may not be the
+// signal's when a crash handler of the build (a sanitizer's) ends the program its own way.
+int statusWithoutTerminal(int signal) {
+    int input[2];
+    if (pipe(input) != 0) return -1;
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"}};
+    options.input = kit::Input::kDescriptor;
+    options.inputFd = input[0];
+    kit::Child child = kit::start(PIXSHOW_PATH, options);
+    close(input[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child.pid, signal);
+    const kit::Result result = kit::wait(child);
+    close(input[1]);
+    return result.status();
+}
+
 TEST_P(TerminalSignals, RestoreTheTerminal) {
     kit::Options probe;
     probe.args = {"-V"};
@@ -109,8 +131,12 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
     ASSERT_EQ(kill(pid, GetParam()), 0);
     ASSERT_TRUE(waitFor([&] { return !file("after.txt").empty(); }, 10))
         << "the demo did not end after signal " << GetParam();
-    EXPECT_EQ(file("status.txt"), std::to_string(128 + GetParam()) + "\n")
-        << "not ended by signal " << GetParam();
+    const int expected = statusWithoutTerminal(GetParam());
+    if (GetParam() != SIGSEGV && GetParam() != SIGBUS && GetParam() != SIGFPE) {
+        EXPECT_EQ(expected, 128 + GetParam()) << "even headless, not ended by the signal";
+    }
+    EXPECT_EQ(file("status.txt"), std::to_string(expected) + "\n")
+        << "not ended as signal " << GetParam() << " ends the demo without the terminal display";
     EXPECT_EQ(file("after.txt"), file("before.txt"));
     EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
     EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";

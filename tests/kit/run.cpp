@@ -71,7 +71,7 @@ std::vector<std::string> environment(const Options& o) {
 
 }  // namespace
 
-Result run(const std::string& program, const Options& o) {
+Child start(const std::string& program, const Options& o) {
     std::vector<std::string> envText = environment(o);
     std::vector<char*> envp;
     for (std::string& e : envText)
@@ -107,7 +107,12 @@ Result run(const std::string& program, const Options& o) {
     if (inFd >= 0) close(inFd);
     close(outFd);
     close(errFd);
+    return {pid, o, outPath, errPath};
+}
 
+Result wait(Child& child) {
+    const pid_t pid = child.pid;
+    const Options& o = child.options;
     Result r;
     int status = 0;
     rusage usage{};
@@ -125,11 +130,17 @@ Result run(const std::string& program, const Options& o) {
     r.exited = WIFEXITED(status);
     r.exitStatus = r.exited ? WEXITSTATUS(status) : -1;
     r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    if (o.output == Output::kCaptured) r.out = readText(outPath);
-    r.err = readText(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
+    if (o.output == Output::kCaptured) r.out = readText(child.outPath);
+    r.err = readText(child.errPath);
+    unlink(child.outPath.c_str());
+    unlink(child.errPath.c_str());
+    child.pid = -1;
     return r;
+}
+
+Result run(const std::string& program, const Options& options) {
+    Child child = start(program, options);
+    return wait(child);
 }
 
 }  // namespace kit

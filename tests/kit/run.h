@@ -56,7 +56,17 @@ struct Result {
     int status() const { return exited ? exitStatus : signal != 0 ? 128 + signal : -1; }
 };
 
-// Runs `program`: a path, or a name looked up in PATH.
+// Runs `program`, a path or a name looked up in PATH, and waits for it to end.
 Result run(const std::string& program, const Options& options = {});
+
+// The same in two steps, for a test that acts on the program while it runs (sends it a signal,
+// writes to its input): start it, then wait for it.
+struct Child {
+    int pid = -1;
+    Options options;
+    std::string outPath, errPath;
+};
+Child start(const std::string& program, const Options& options = {});
+Result wait(Child& child);
 
 }  // namespace kit

@@ -92,6 +92,7 @@ class TerminalDisplay final : public Display {
     ~TerminalDisplay() override { terminal::leave(); }
 
     void refresh(const Frame& frame) override {
+        stale_ |= frame.changed;
         if (broken_ || !terminal::readyToDraw()) return;
         const Clock::time_point start = Clock::now();
         if (terminal::takeRedrawRequest()) {
@@ -99,6 +100,7 @@ class TerminalDisplay final : public Display {
             shown_.clear();  // draw every cell again
             output_.drop();  // what was left of the last frame is drawn over anyway
             clearFirst_ = true;
+            stale_ = true;
         }
         // Not more often than the terminal can take: while bytes of the last frame wait for room
         // or in the terminal's output queue, or until the time since the last frame is kBudget
@@ -107,7 +109,9 @@ class TerminalDisplay final : public Display {
             send();
             return;
         }
+        if (!stale_) return;  // the terminal shows this screen already
         if (start < nextFrame_ || unsentBytes() > 0) return;
+        stale_ = false;
         if (!colours_ || frame.palette != palette_) {
             palette_ = frame.palette;
             colours_ = cellColours(palette_, depth_);
@@ -167,6 +171,7 @@ class TerminalDisplay final : public Display {
     TerminalOutput output_;
     bool clearFirst_ = false;  // the next frame starts by clearing the screen
     Clock::time_point nextFrame_{};
+    bool stale_ = true;  // a screen the terminal does not show yet
     bool broken_ = false;
 };
 

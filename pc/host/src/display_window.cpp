@@ -127,7 +127,8 @@ class WindowDisplay final : public Display {
     }
 
     void refresh(const Frame& frame) override {
-        if (reaped_) return;
+        // The window process repaints on its own when the window is exposed or resized.
+        if (reaped_ || !frame.changed) return;
         Picture& next = link_->pictures.back();
         std::memcpy(next.pixels.data(), frame.pixels.data(), kScreenBytes);
         next.palette = frame.palette;
