@@ -148,6 +148,34 @@ def live(ctx):
         browser.close()
 
 
+def frame_rate(browser, seconds=1.5):
+    start, frames = time.monotonic(), browser.evaluate("Module.vgafxPage.frames")
+    time.sleep(seconds)
+    return (browser.evaluate("Module.vgafxPage.frames") - frames) / (time.monotonic() - start)
+
+
+def hidden(ctx):
+    """In a background tab the demo slows to the browser's pace for hidden pages instead of
+    running at full speed, and it picks up again when the tab is shown."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.url())
+        browser.wait_for(RUNNING, 20)
+        other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.bring_to_front(other)
+        browser.wait_for("document.hidden", 5)
+        behind = frame_rate(browser, 3)
+        browser.bring_to_front()
+        browser.wait_for("!document.hidden", 5)
+        front = frame_rate(browser)
+        print(f"{behind:.1f} frames/s in a background tab, {front:.1f} when shown again")
+        assert behind <= 5, "the demo runs at full speed in a background tab"
+        assert front >= 30, "the demo did not pick up again when its tab was shown"
+        assert not browser.evaluate("Module.vgafxPage.ended")
+    finally:
+        browser.close()
+
+
 def keys(ctx):
     """Modifier and lock keys alone are no key; F11 turns fullscreen on and off and F12 saves
     numbered pictures, neither ending the demo; any other key ends it, as does a click or a tap
@@ -371,8 +399,8 @@ def cannot_run(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-CASES = {f.__name__: f for f in (same_bytes, live, keys, geometry, bad_setting, memory,
-                                 cannot_run)}
+CASES = {f.__name__: f for f in (same_bytes, live, hidden, keys, geometry, bad_setting,
+                                 memory, cannot_run)}
 
 
 def main():

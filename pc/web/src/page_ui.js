@@ -138,13 +138,16 @@
 
   // Yielding to the browser: a message to ourselves runs after the events already waiting
   // (input, script calls, painting) without the 4 ms that a nested setTimeout(0) is held back.
+  // A hidden page shows nothing, so there the program waits for a timer instead, which the
+  // browser runs about once a second in a background tab: the demo then costs next to nothing.
   const channel = new MessageChannel();
   let wakeUp = null;
-  channel.port1.onmessage = () => {
+  function resumeProgram() {
     const resume = wakeUp;
     wakeUp = null;
     resume();
-  };
+  }
+  channel.port1.onmessage = resumeProgram;
 
   const page = {
     keyWaiting: false,
@@ -172,7 +175,11 @@
     },
     yieldThen(resume) {
       wakeUp = resume;
-      channel.port2.postMessage(0);
+      if (document.hidden) {
+        setTimeout(resumeProgram, 0);
+      } else {
+        channel.port2.postMessage(0);
+      }
     },
   };
 
