@@ -4,7 +4,9 @@
 //
 // Input: records of 10 bytes, at most kMaxCalls of them; a trailing partial record is ignored.
 //   byte 0       operation (low 3 bits) and, in bit 7, "near the screen": each argument is then
-//                folded into -224 ... 543 so that calls often touch the screen's edges
+//                folded into -224 ... 543 so that calls often touch the screen's edges; operation
+//                6 (initVgafx) with bit 6 set empties offsetTable afterwards, so that the calls
+//                after it draw as before the first initVgafx
 //   bytes 1 - 8  four signed 16-bit little-endian arguments a, b, c, d
 //   byte 9       colour
 #include <cstddef>
@@ -65,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initVgafx();
     plantTail();
     gWant.bytes.fill(0);
+    gWant.rowZero = false;
 
     const size_t calls = size / kRecord < kMaxCalls ? size / kRecord : kMaxCalls;
     for (size_t call = 0; call < calls; ++call) {
@@ -106,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 initVgafx();
                 plantTail();
                 gWant.bytes.fill(0);
+                gWant.rowZero = (r[0] & 0x40) != 0;
+                if (gWant.rowZero) std::memset(offsetTable, 0, sizeof offsetTable);
                 break;
             default:
                 // Leaving the mode keeps the segment as it is; drawing may go on afterwards.

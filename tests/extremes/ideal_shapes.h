@@ -13,18 +13,22 @@ namespace ideal {
 inline constexpr int64_t kWidth = 320;
 inline constexpr int64_t kHeight = 200;
 
-// What the screen should hold: 320 x 200 colour indices, row by row.
+// What the screen should hold: 320 x 200 colour indices, row by row. With `rowZero` it stands
+// for the screen before initVgafx, whose all-zero offsetTable starts every row at offset 0: each
+// pixel of an on-screen row lands on row 0 in its own column.
 struct Canvas {
     std::array<uint8_t, kWidth * kHeight> bytes{};
+    bool rowZero = false;
 
     void plot(int64_t x, int64_t y, uint8_t color) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) bytes[y * kWidth + x] = color;
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+            bytes[(rowZero ? 0 : y) * kWidth + x] = color;
     }
     // Every screen pixel with x0 <= x < x1 and y0 <= y < y1.
     void fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t color) {
         for (int64_t y = 0; y < kHeight; ++y) {
             for (int64_t x = 0; x < kWidth; ++x) {
-                if (x >= x0 && x < x1 && y >= y0 && y < y1) bytes[y * kWidth + x] = color;
+                if (x >= x0 && x < x1 && y >= y0 && y < y1) plot(x, y, color);
             }
         }
     }

@@ -26,6 +26,16 @@ struct BufferSink {
     }
 };
 
+// The model's screen before initVgafx: offsetTable is all zero there, so every row starts at
+// offset 0 and pixel (x, y) of an on-screen row lands at (x, 0).
+struct RowZeroSink {
+    BufferSink& screen;
+    void pixel(uint32_t offset, uint8_t color) { screen.pixel(offset % 320, color); }
+    void span(uint32_t offset, uint32_t count, uint8_t color) {
+        screen.span(offset % 320, count, color);
+    }
+};
+
 enum class Kind { Pixel, Line, Circle, Rect, Bar, Span };
 
 struct Shape {
@@ -67,7 +77,8 @@ void drawLibrary(const Shape& s) {
     }
 }
 
-void drawModel(BufferSink& sink, const Shape& s) {
+template <class Sink>
+void drawModel(Sink& sink, const Shape& s) {
     switch (s.kind) {
         case Kind::Pixel:
             reference::putPixel(sink, s.a, s.b, s.color);
@@ -92,17 +103,26 @@ void drawModel(BufferSink& sink, const Shape& s) {
 
 // Draws the shapes one after another, on the library's screen and on the model's, starting both
 // from a cleared screen every few shapes, and stops at the first call after which they differ.
-void expectSameAsModel(const std::vector<Shape>& shapes) {
+// With `beforeInit` the table is emptied again after each initVgafx, as it is before the first.
+enum class Table { Filled, BeforeInit };
+void expectSameAsModel(const std::vector<Shape>& shapes, Table table = Table::Filled) {
     initVgafx();
     auto model = std::make_unique<BufferSink>();
+    RowZeroSink rowZero{*model};
     const auto screen = pc::videoMemory();
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (i % 64 == 0) {
             initVgafx();
+            if (table == Table::BeforeInit)
+                std::fill(std::begin(offsetTable), std::end(offsetTable), 0);
             model->bytes.fill(0);
         }
         drawLibrary(shapes[i]);
-        drawModel(*model, shapes[i]);
+        if (table == Table::BeforeInit) {
+            drawModel(rowZero, shapes[i]);
+        } else {
+            drawModel(*model, shapes[i]);
+        }
         const auto diff = std::mismatch(screen.begin(), screen.end(), model->bytes.begin());
         if (diff.first != screen.end()) {
             const auto offset = diff.first - screen.begin();
@@ -300,6 +320,23 @@ TEST(FastPaths, RectanglesMatchTheModel) {
     const std::vector<Shape> boxes = edgeBoxes(Kind::Rect, 0);  // outlines end on x + width
     shapes.insert(shapes.end(), boxes.begin(), boxes.end());
     expectSameAsModel(shapes);
+}
+
+// Before initVgafx every function puts its pixels where the all-zero table puts them, on row 0,
+// including the fast paths that step rows without reading the table; nothing lands past the
+// screen. The first four are calls that once stored past offset 64000 or split a span over two
+// rows.
+TEST(FastPaths, DrawingBeforeInitVgafxPutsEveryPixelOnRowZero) {
+    std::vector<Shape> shapes = {{Kind::Line, 5, 5, 5, 0, 9},
+                                 {Kind::Circle, 10, 10, 10, 0, 9},
+                                 {Kind::Span, 0, 5, 17, 0, 9},
+                                 {Kind::Span, 0, 5, 15, 0, 9}};
+    for (Kind kind : {Kind::Pixel, Kind::Line, Kind::Circle, Kind::Rect, Kind::Bar, Kind::Span}) {
+        const std::vector<Shape> some = randomShapes(kind, 2000, 200);
+        shapes.insert(shapes.end(), some.begin(), some.end());
+    }
+    expectSameAsModel(shapes, Table::BeforeInit);
+    initVgafx();
 }
 
 }  // namespace
