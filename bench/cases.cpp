@@ -145,7 +145,7 @@ Shape barClipped(DemoGenerator& g, uint8_t c) {  // a demo-sized bar over one of
 
 Case calls(const char* name, Maker make) {
     DemoGenerator g;
-    Case result{name, {}, kCallsPerCase};
+    Case result{name, {}, {}, kCallsPerCase};
     for (std::size_t i = 0; i < kCallsPerCase; ++i) {
         const auto color = static_cast<uint8_t>(g.random(256));
         result.calls.push_back(make(g, color));
@@ -154,42 +154,6 @@ Case calls(const char* name, Maker make) {
 }
 
 }  // namespace
-
-Pass nextPass(DemoGenerator& g) {
-    // As in the demo, each call's arguments are drawn from the last to the first.
-    Pass p{};
-    Shape& pixel = p.shapes[0];
-    pixel.kind = Kind::Pixel;
-    pixel.color = static_cast<uint8_t>(g.random(256));
-    pixel.b = g.random(200);
-    pixel.a = g.random(320);
-
-    Shape& line = p.shapes[1];
-    line.kind = Kind::Line;
-    line.color = static_cast<uint8_t>(g.random(256));
-    line.d = g.random(200);
-    line.c = g.random(320);
-    line.b = g.random(200);
-    line.a = g.random(320);
-
-    Shape& circle = p.shapes[2];
-    circle.kind = Kind::Circle;
-    circle.color = static_cast<uint8_t>(g.random(256));
-    circle.c = g.random(50);
-    circle.b = g.random(200);
-    circle.a = g.random(320);
-
-    for (int k = 3; k < 5; ++k) {
-        Shape& box = p.shapes[k];
-        box.kind = k == 3 ? Kind::Rect : Kind::Bar;
-        box.color = static_cast<uint8_t>(g.random(256));
-        box.d = g.random(50);
-        box.c = g.random(50);
-        box.b = g.random(200);
-        box.a = g.random(320);
-    }
-    return p;
-}
 
 std::vector<Case> makeCases() {
     std::vector<Case> cases = {
@@ -214,10 +178,11 @@ std::vector<Case> makeCases() {
     };
     // The demo's own first passes, in its order.
     DemoGenerator g;
-    Case passes{"demo.pass", {}, kPassesPerCase};
+    Case passes{"demo.pass", {}, {}, kPassesPerCase};
     for (std::size_t i = 0; i < kPassesPerCase; ++i) {
-        const Pass p = nextPass(g);
-        passes.calls.insert(passes.calls.end(), std::begin(p.shapes), std::end(p.shapes));
+        const Pass p = shapes::nextPass(g);
+        passes.calls.insert(passes.calls.end(), p.begin(), p.end());
+        passes.passes.push_back(p);
     }
     cases.push_back(std::move(passes));
     return cases;

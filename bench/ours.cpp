@@ -1,75 +1,73 @@
-// The library itself, drawing into segment A000h of the host PC.
-#include <benchmark/benchmark.h>
+// The library itself, drawing into segment A000h of the host PC, at every code placement; and the
+// demo's loop with and without the keyboard poll.
 #include <conio.h>
 
-#include "bench_main.h"
-#include "shapes.h"
+#include <pc.h>
+
+#include "contenders.h"
+#include "placement.h"
 #include "vgafx.h"
 
 namespace bench {
 namespace {
 
-void drawPass(const Shape* s) {
-    putPixel(s[0].a, s[0].b, s[0].color);
-    drawLine(s[1].a, s[1].b, s[1].c, s[1].d, s[1].color);
-    drawCircle(s[2].a, s[2].b, s[2].c, s[2].color);
-    drawRect(s[3].a, s[3].b, s[3].c, s[3].d, s[3].color);
-    drawBar(s[4].a, s[4].b, s[4].c, s[4].d, s[4].color);
+template <int kPad>
+BENCH_PLACED void oursSweep(const Case& c) {
+    placeCode<kPad>();
+    shapes::Library library;
+    drawCase(library, c);
 }
 
-void draw(const Shape* s, std::size_t n, bool passes) {
-    if (passes) {
-        for (std::size_t i = 0; i + 5 <= n; i += 5)
-            drawPass(s + i);
-        return;
+struct PickOurs {
+    template <int kPad>
+    static constexpr auto at() {
+        return &oursSweep<kPad>;
     }
-    switch (s[0].kind) {
-        case Kind::Pixel:
-            for (std::size_t i = 0; i < n; ++i)
-                putPixel(s[i].a, s[i].b, s[i].color);
-            break;
-        case Kind::Line:
-            for (std::size_t i = 0; i < n; ++i)
-                drawLine(s[i].a, s[i].b, s[i].c, s[i].d, s[i].color);
-            break;
-        case Kind::Circle:
-            for (std::size_t i = 0; i < n; ++i)
-                drawCircle(s[i].a, s[i].b, s[i].c, s[i].color);
-            break;
-        case Kind::Rect:
-            for (std::size_t i = 0; i < n; ++i)
-                drawRect(s[i].a, s[i].b, s[i].c, s[i].d, s[i].color);
-            break;
-        case Kind::Bar:
-            for (std::size_t i = 0; i < n; ++i)
-                drawBar(s[i].a, s[i].b, s[i].c, s[i].d, s[i].color);
-            break;
-        case Kind::Span:
-            for (std::size_t i = 0; i < n; ++i)
-                horizLine(s[i].a, s[i].b, s[i].c, s[i].color);
-            break;
-    }
+};
+
+std::span<const uint8_t> visible() {
+    return pc::videoMemory().first(pc::kScreenBytes);
 }
 
 // The demo's loop body: 22 values from the generator, five shapes, and (with `poll`) the keyboard
-// poll that ends the demo's loop; the answer is kept but never ends the benchmark.
+// poll that ends the demo's loop; its answer is kept but never ends the sweep. Every sweep draws
+// the demo's first passes, so that both loops draw the same pixels in every round.
 template <bool poll>
-void demoLoop(benchmark::State& state) {
+[[gnu::noinline]] int demoLoop(std::size_t passes) {
     DemoGenerator g;
     int keys = 0;
-    for (auto _ : state) {
-        const Pass p = nextPass(g);
-        drawPass(p.shapes);
+    for (std::size_t i = 0; i < passes; ++i) {
+        shapes::Library library;
+        shapes::drawPass(library, shapes::nextPass(g));
         if constexpr (poll) keys += kbhit() != 0;
     }
-    benchmark::DoNotOptimize(keys);
-    state.counters["calls"] = 1;
+    return keys;
 }
 
 }  // namespace
 
-Implementation ours() {
-    return {"ours", draw};
+std::vector<Contender> oursContenders(const Case& c) {
+    static constexpr auto sweeps = atEachPlacement<PickOurs>();
+    std::vector<Contender> list;
+    for (std::size_t i = 0; i < sweeps.size(); ++i) {
+        const auto sweep = sweeps[i];
+        const Case* cp = &c;
+        list.push_back({"ours", kPlacements[i], [=] { sweep(*cp); },
+                        [=] {
+                            initVgafx();  // a cleared screen
+                            sweep(*cp);
+                            return visible();
+                        }});
+    }
+    return list;
+}
+
+std::vector<Contender> demoLoopContenders(std::size_t passes, const std::string& display) {
+    static int keys = 0;
+    return {
+        {"loop.bare", -1, [passes] { keys += demoLoop<false>(passes); }, {}},
+        {"loop.kbhit." + display, -1, [passes] { keys += demoLoop<true>(passes); }, {}},
+    };
 }
 
 void startMachine() {
@@ -79,17 +77,9 @@ void stopMachine() {
     closeVgafx();
 }
 
-void registerDemoLoops(const std::string& display) {
-    benchmark::RegisterBenchmark("demo.loop/generated", demoLoop<false>);
-    benchmark::RegisterBenchmark(("demo.loop/kbhit." + display).c_str(), demoLoop<true>);
-    benchmark::RegisterBenchmark(("keyboard.poll/kbhit." + display).c_str(),
-                                 [](benchmark::State& state) {
-                                     int keys = 0;
-                                     for (auto _ : state)
-                                         keys += kbhit() != 0;
-                                     benchmark::DoNotOptimize(keys);
-                                     state.counters["calls"] = 1;
-                                 });
+[[gnu::noinline]] void countedSweeps(const Contender& c, int sweeps) {
+    for (int i = 0; i < sweeps; ++i)
+        c.sweep();
 }
 
 }  // namespace bench

@@ -1,63 +1,45 @@
 // Allegro 4 as a peer: an 8-bit memory bitmap of 320 x 200, no screen, no display driver.
 // Allegro's corners are inclusive, so an outline from (x, y) to (x + width, y + height) and a
 // filled block of width x height map onto rect and rectfill as below.
+// peers.h comes first: it brings in vgafx.h, whose SGN allegro.h would otherwise turn into a macro.
+#include "peers.h"
+
 #include <allegro.h>
 
 #include <cerrno>
-
-#include "peers.h"
 
 namespace bench {
 namespace {
 
 BITMAP* surface = nullptr;
 
-void drawPass(const Shape* s) {
-    putpixel(surface, s[0].a, s[0].b, s[0].color);
-    line(surface, s[1].a, s[1].b, s[1].c, s[1].d, s[1].color);
-    circle(surface, s[2].a, s[2].b, s[2].c, s[2].color);
-    rect(surface, s[3].a, s[3].b, s[3].a + s[3].c, s[3].b + s[3].d, s[3].color);
-    if (s[4].c > 0 && s[4].d > 0) {
-        rectfill(surface, s[4].a, s[4].b, s[4].a + s[4].c - 1, s[4].b + s[4].d - 1, s[4].color);
+struct Allegro4 {
+    static void putPixel(int16_t x, int16_t y, uint8_t color) { putpixel(surface, x, y, color); }
+    static void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color) {
+        line(surface, x, y, x2, y2, color);
     }
-}
+    static void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
+        circle(surface, x, y, radius, color);
+    }
+    static void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+        rect(surface, x, y, x + width, y + height, color);
+    }
+    static void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+        if (width > 0 && height > 0) rectfill(surface, x, y, x + width - 1, y + height - 1, color);
+    }
+    static void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
+        if (width > 0) hline(surface, x, y, x + width - 1, color);
+    }
+};
 
-void draw(const Shape* s, std::size_t n, bool passes) {
-    if (passes) {
-        for (std::size_t i = 0; i + 5 <= n; i += 5)
-            drawPass(s + i);
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const Shape& p = s[i];
-        switch (p.kind) {
-            case Kind::Pixel:
-                putpixel(surface, p.a, p.b, p.color);
-                break;
-            case Kind::Line:
-                line(surface, p.a, p.b, p.c, p.d, p.color);
-                break;
-            case Kind::Circle:
-                circle(surface, p.a, p.b, p.c, p.color);
-                break;
-            case Kind::Rect:
-                rect(surface, p.a, p.b, p.a + p.c, p.b + p.d, p.color);
-                break;
-            case Kind::Bar:
-                if (p.c > 0 && p.d > 0) {
-                    rectfill(surface, p.a, p.b, p.a + p.c - 1, p.b + p.d - 1, p.color);
-                }
-                break;
-            case Kind::Span:
-                if (p.c > 0) hline(surface, p.a, p.b, p.a + p.c - 1, p.color);
-                break;
-        }
-    }
+void draw(const Case& c) {
+    Allegro4 target;
+    drawCase(target, c);
 }
 
 }  // namespace
 
-bool openAllegro4(Implementation& out) {
+bool openAllegro4(Peer& out) {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
     surface = create_bitmap_ex(8, 320, 200);
     if (surface == nullptr) return false;

@@ -11,44 +11,40 @@ namespace {
 SDL_Surface* surface = nullptr;
 SDL_Renderer* renderer = nullptr;
 
-void shape(const Shape& p) {
-    const Uint8 c = p.color;
-    switch (p.kind) {
-        case Kind::Pixel:
-            pixelRGBA(renderer, p.a, p.b, c, c, c, 255);
-            break;
-        case Kind::Line:
-            lineRGBA(renderer, p.a, p.b, p.c, p.d, c, c, c, 255);
-            break;
-        case Kind::Circle:
-            circleRGBA(renderer, p.a, p.b, p.c, c, c, c, 255);
-            break;
-        case Kind::Rect:
-            rectangleRGBA(renderer, p.a, p.b, static_cast<Sint16>(p.a + p.c),
-                          static_cast<Sint16>(p.b + p.d), c, c, c, 255);
-            break;
-        case Kind::Bar:
-            if (p.c > 0 && p.d > 0) {
-                boxRGBA(renderer, p.a, p.b, static_cast<Sint16>(p.a + p.c - 1),
-                        static_cast<Sint16>(p.b + p.d - 1), c, c, c, 255);
-            }
-            break;
-        case Kind::Span:
-            if (p.c > 0)
-                hlineRGBA(renderer, p.a, static_cast<Sint16>(p.a + p.c - 1), p.b, c, c, c, 255);
-            break;
+struct Sdl2Gfx {
+    static void putPixel(int16_t x, int16_t y, uint8_t c) {
+        pixelRGBA(renderer, x, y, c, c, c, 255);
     }
-}
+    static void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t c) {
+        lineRGBA(renderer, x, y, x2, y2, c, c, c, 255);
+    }
+    static void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t c) {
+        circleRGBA(renderer, x, y, radius, c, c, c, 255);
+    }
+    static void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c) {
+        rectangleRGBA(renderer, x, y, static_cast<Sint16>(x + width),
+                      static_cast<Sint16>(y + height), c, c, c, 255);
+    }
+    static void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c) {
+        if (width > 0 && height > 0) {
+            boxRGBA(renderer, x, y, static_cast<Sint16>(x + width - 1),
+                    static_cast<Sint16>(y + height - 1), c, c, c, 255);
+        }
+    }
+    static void horizLine(int16_t x, int16_t y, int16_t width, uint8_t c) {
+        if (width > 0) hlineRGBA(renderer, x, static_cast<Sint16>(x + width - 1), y, c, c, c, 255);
+    }
+};
 
-void draw(const Shape* s, std::size_t n, bool) {
-    for (std::size_t i = 0; i < n; ++i)
-        shape(s[i]);
+void draw(const Case& c) {
+    Sdl2Gfx target;
+    drawCase(target, c);
     SDL_RenderFlush(renderer);  // nothing may wait in a command queue past the timing
 }
 
 }  // namespace
 
-bool openSdl2Gfx(Implementation& out) {
+bool openSdl2Gfx(Peer& out) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 8, SDL_PIXELFORMAT_INDEX8);
     if (surface == nullptr) return false;
     SDL_Color greys[256];

@@ -1,13 +1,15 @@
-// The list of peers that were built and could open their surfaces here.
+// The peers that were built and could open their surfaces here, as contenders of a case.
 #include <cstdio>
 
+#include "contenders.h"
 #include "peers.h"
 
 namespace bench {
+namespace {
 
-std::vector<Implementation> peers() {
-    std::vector<Implementation> list;
-    Implementation peer{};
+std::vector<Peer> openPeers() {
+    std::vector<Peer> list;
+    Peer peer{};
 #if VGAFX_BENCH_ALLEGRO4
     if (openAllegro4(peer))
         list.push_back(peer);
@@ -24,6 +26,20 @@ std::vector<Implementation> peers() {
 #else
     std::fprintf(stderr, "sdl2_gfx: not built (libsdl2-gfx-dev was not found); left out\n");
 #endif
+    return list;
+}
+
+}  // namespace
+
+std::vector<Contender> peerContenders(const Case& c) {
+    static const std::vector<Peer> peers = openPeers();
+    std::vector<Contender> list;
+    for (const Peer& peer : peers) {
+        const auto draw = peer.draw;
+        const Case* cp = &c;
+        // A shared library: its code is where the loader put it, one placement only.
+        list.push_back({peer.name, -1, [=] { draw(*cp); }, {}});
+    }
     return list;
 }
 

@@ -6,7 +6,13 @@
 
 namespace bench {
 
-bool openAllegro4(Implementation& out);
-bool openSdl2Gfx(Implementation& out);
+// A peer library drawing a case onto its own surface.
+struct Peer {
+    const char* name;
+    void (*draw)(const Case& c);
+};
+
+bool openAllegro4(Peer& out);
+bool openSdl2Gfx(Peer& out);
 
 }  // namespace bench

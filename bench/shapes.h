@@ -1,63 +1,41 @@
-// shapes.h: what the benchmarks draw, and the drawing implementations they compare.
+// shapes.h: what the benchmarks draw. The calls themselves, the demo's generator and its pass come
+// from the shared models (models/shape.h, models/demo_pass.h).
 //
 // A case is a list of calls of one routine with the same kind of arguments (or a list of whole
-// demo passes); every implementation draws the same list, so their times per call compare.
+// demo passes); every contender draws the same list, so their times per call compare.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "models/demo_pass.h"
+#include "models/shape.h"
+
 namespace bench {
 
-enum class Kind { Pixel, Line, Circle, Rect, Bar, Span };
-
-// The arguments of one call, in the library's order: x, y, then x2 y2 (line), radius (circle),
-// width height (rect, bar) or width (span); and the colour.
-struct Shape {
-    Kind kind;
-    int16_t a, b, c, d;
-    uint8_t color;
-};
-
-// One pass of the demo: a pixel, a line, a circle, a rectangle outline and a bar, in that order.
-struct Pass {
-    Shape shapes[5];
-};
+using shapes::DemoGenerator;
+using shapes::Kind;
+using shapes::Pass;
+using shapes::Shape;
 
 struct Case {
     std::string name;          // e.g. "drawLine.short" or "demo.pass"
     std::vector<Shape> calls;  // every call, in order; for passes, five per pass
+    std::vector<Pass> passes;  // the passes, for demo.pass; empty for the others
     std::size_t count;         // calls, or passes: what the time is divided by
 };
 
-// An implementation draws a case's calls onto its own 320 x 200 8-bit surface.
-struct Implementation {
-    const char* name;
-    // Draws shapes[0 ... n - 1], all of the kind `kind`, or n / 5 passes when `passes` is true.
-    void (*draw)(const Shape* shapes, std::size_t n, bool passes);
-};
-
-// The implementations that are built here; peers only where their libraries were found.
-Implementation ours();
-std::vector<Implementation> peers();
-
-// The demo's generator, as pixshow has it: a 32-bit state from 1, values 0 ... 32767.
-class DemoGenerator {
-  public:
-    int16_t rand() {
-        state_ = state_ * 22695477u + 1u;
-        return static_cast<int16_t>((state_ >> 16) & 0x7FFF);
+// Draws the case with the target: a list of one routine with one dispatch, passes with none.
+template <class Target>
+void drawCase(Target& t, const Case& c) {
+    if (c.passes.empty()) {
+        shapes::drawRun(t, c.calls.data(), c.calls.size());
+        return;
     }
-    int16_t random(int16_t bound) { return static_cast<int16_t>(int32_t{rand()} * bound / 32768); }
-
-  private:
-    uint32_t state_ = 1;
-};
-
-// The next pass of the demo, its 22 values drawn in the demo's order.
-Pass nextPass(DemoGenerator& g);
+    for (const Pass& p : c.passes)
+        shapes::drawPass(t, p);
+}
 
 // The cases: each routine on typical arguments, and whole passes of the demo.
 std::vector<Case> makeCases();

@@ -50,6 +50,8 @@ foreach(linked IN LISTS vgafx_linked)
       list(APPEND VGAFX_PC_REQUIRES sdl2)
     elseif(package STREQUAL "X11")
       list(APPEND VGAFX_PC_REQUIRES x11)
+    elseif(package STREQUAL "ZLIB")
+      list(APPEND VGAFX_PC_REQUIRES zlib)
     elseif(package STREQUAL "GIF")
       list(APPEND VGAFX_PC_LIBS -lgif)  # giflib ships no pkg-config file on every system
     elseif(package STREQUAL "Threads")

@@ -1,12 +1,13 @@
 // libFuzzer harness: runs an arbitrary sequence of library calls and checks after every call that
-// the screen holds exactly what the exact models of ideal_shapes.h say, and that the 1536 bytes
-// of the segment past the screen never change.
+// the screen holds exactly what the ideal model says, and that the 1536 bytes of the segment past
+// the screen never change.
 //
 // Input: records of 10 bytes, at most kMaxCalls of them; a trailing partial record is ignored.
-//   byte 0       operation (low 3 bits) and, in bit 7, "near the screen": each argument is then
-//                folded into -224 ... 543 so that calls often touch the screen's edges; operation
-//                6 (initVgafx) with bit 6 set empties offsetTable afterwards, so that the calls
-//                after it draw as before the first initVgafx
+//   byte 0       operation (low 3 bits: a shapes::Kind, 6 enters the mode, 7 leaves it) and, in
+//                bit 7, "near the screen": each argument is then
+//                folded into -224 ... 543 so that calls often touch the screen's edges; with
+//                operation 6, bit 6 empties offsetTable afterwards, so that the calls after it
+//                draw as before the first initVgafx
 //   bytes 1 - 8  four signed 16-bit little-endian arguments a, b, c, d
 //   byte 9       colour
 #include <cstddef>
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ideal_shapes.h"
+#include "models/beyond_screen.h"
+#include "models/screen.h"
+#include "models/shape.h"
 #include "vgafx.h"
 
 namespace {
@@ -23,19 +26,10 @@ namespace {
 constexpr size_t kRecord = 10;
 constexpr size_t kMaxCalls = 256;
 constexpr uint32_t kScreen = 64000;
+constexpr int kEnterMode = 6;
 
 uint8_t gTailSeed = 0;
-ideal::Canvas gWant;
-
-uint8_t tailPattern(uint32_t offset) {
-    return static_cast<uint8_t>(offset * 7 + gTailSeed);
-}
-
-void plantTail() {
-    for (uint32_t o = kScreen; o < pc::kSegmentBytes; ++o) {
-        pc::detail::segmentA000.bytes[o] = tailPattern(o);
-    }
-}
+model::Screen gWant;
 
 int16_t argument(const uint8_t* p, bool near) {
     const auto raw = static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -65,9 +59,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gTailSeed = size > 0 ? data[0] : 0;
     initVgafx();
-    plantTail();
-    gWant.bytes.fill(0);
+    model::plantBeyondScreen(gTailSeed);
+    gWant.px.fill(0);
     gWant.rowZero = false;
+    shapes::Library library;
+    shapes::Ideal ideal{gWant};
 
     const size_t calls = size / kRecord < kMaxCalls ? size / kRecord : kMaxCalls;
     for (size_t call = 0; call < calls; ++call) {
@@ -79,56 +75,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int16_t c = argument(r + 5, near);
         const int16_t d = argument(r + 7, near);
         const uint8_t color = r[9];
-        switch (op) {
-            case 0:
-                putPixel(a, b, color);
-                ideal::pixel(gWant, a, b, color);
-                break;
-            case 1:
-                drawLine(a, b, c, d, color);
-                ideal::line(gWant, a, b, c, d, color);
-                break;
-            case 2:
-                horizLine(a, b, c, color);
-                ideal::span(gWant, a, b, c, color);
-                break;
-            case 3:
-                drawRect(a, b, c, d, color);
-                ideal::rect(gWant, a, b, c, d, color);
-                break;
-            case 4:
-                drawBar(a, b, c, d, color);
-                ideal::bar(gWant, a, b, c, d, color);
-                break;
-            case 5:
-                drawCircle(a, b, c, color);
-                ideal::circle(gWant, a, b, c, color);
-                break;
-            case 6:
-                // Entering the mode again clears the whole segment.
-                initVgafx();
-                plantTail();
-                gWant.bytes.fill(0);
-                gWant.rowZero = (r[0] & 0x40) != 0;
-                if (gWant.rowZero) std::memset(offsetTable, 0, sizeof offsetTable);
-                break;
-            default:
-                // Leaving the mode keeps the segment as it is; drawing may go on afterwards.
-                closeVgafx();
-                if (SGN(a) != (a > 0 ? 1 : a < 0 ? -1 : 0)) fail("SGN", call, 0, op, a, 0, 0, 0, 0);
-                break;
+        if (op < shapes::kKinds) {
+            const shapes::Shape shape{static_cast<shapes::Kind>(op), a, b, c, d, color};
+            shapes::draw(library, shape);
+            shapes::draw(ideal, shape);
+        } else if (op == kEnterMode) {
+            // Entering the mode again clears the whole segment.
+            initVgafx();
+            model::plantBeyondScreen(gTailSeed);
+            gWant.px.fill(0);
+            gWant.rowZero = (r[0] & 0x40) != 0;
+            if (gWant.rowZero) std::memset(offsetTable, 0, sizeof offsetTable);
+        } else {
+            // Leaving the mode keeps the segment as it is; drawing may go on afterwards.
+            closeVgafx();
+            if (SGN(a) != (a > 0 ? 1 : a < 0 ? -1 : 0)) fail("SGN", call, 0, op, a, 0, 0, 0, 0);
         }
         const auto memory = pc::videoMemory();
-        if (std::memcmp(memory.data(), gWant.bytes.data(), kScreen) != 0) {
+        if (std::memcmp(memory.data(), gWant.px.data(), kScreen) != 0) {
             uint32_t o = 0;
-            while (memory[o] == gWant.bytes[o])
+            while (memory[o] == gWant.px[o])
                 ++o;
             fail("screen differs from the model", call, o, op, a, b, c, d, color);
         }
-        for (uint32_t o = kScreen; o < pc::kSegmentBytes; ++o) {
-            if (memory[o] != tailPattern(o)) {
-                fail("byte past the screen changed", call, o, op, a, b, c, d, color);
-            }
+        if (const auto o = model::changedBeyondScreen(gTailSeed)) {
+            fail("byte past the screen changed", call, *o, op, a, b, c, d, color);
         }
     }
     closeVgafx();

@@ -6,7 +6,8 @@ screen), four signed 16-bit little-endian arguments, colour."""
 import os
 import struct
 
-PUT, LINE, SPAN, RECT, BAR, CIRCLE, INIT, CLOSE = range(8)
+# The operations in the harness's order: the shape kinds, then entering and leaving the mode.
+PUT, LINE, CIRCLE, RECT, BAR, SPAN, INIT, CLOSE = range(8)
 NEAR = 0x80
 EMPTY_TABLE = 0x40  # with INIT: offsetTable emptied again, as before the first initVgafx
 

@@ -27,6 +27,12 @@
 // pixels it paints; then the machinery in namespace vgafx_detail; then the definitions.
 #pragma once
 
+// The PCs the library runs on are written in C++20 (std::span, std::endian). Below C++20 the
+// header gives this one message and nothing else, rather than errors deep inside <pc.h>.
+#if __cplusplus < 202002L
+#error "vgafx.h needs C++20 or later: compile with -std=c++20"
+#else
+
 #include <cstdint>
 
 #include <pc.h>
@@ -256,6 +262,17 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
     }
 }
 
+// The last step of a circle of the given radius: radius x 0.707107 truncated toward zero, in
+// whole numbers, so that no PC needs floating point. 3037001440 / 2^32 is close enough to the
+// double nearest 0.707107 that the top half of the 64-bit product is the truncated product for
+// every 16-bit radius. The magnitude is scaled and the sign put back afterwards: shifting a
+// negative product would round toward minus infinity instead.
+inline int32_t circleLastStep(int16_t radius) {
+    const auto magnitude = static_cast<uint32_t>(radius < 0 ? -int32_t{radius} : radius);
+    const auto scaled = static_cast<int32_t>((uint64_t{magnitude} * 3037001440u) >> 32);
+    return radius < 0 ? -scaled : scaled;
+}
+
 }  // namespace vgafx_detail
 
 // ---------------------------------------------------------------------------------------------
@@ -312,7 +329,7 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
 }
 
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
-    const auto xl = static_cast<int32_t>(radius * 0.707107);
+    const int32_t xl = vgafx_detail::circleLastStep(radius);
     const int32_t rd2 = int32_t{radius} * radius;
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
     // from the centre, 320 a row, once initVgafx has filled the table.
@@ -353,3 +370,5 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         vgafx_detail::plotPair(x, c, y + i, color);
     }
 }
+
+#endif  // C++20

@@ -1,5 +1,5 @@
-/* A flat .COM program: one segment, code and data from offset 100h (after the 256-byte program
-   segment prefix), the BSS after them, the stack at the top of the segment. */
+/* A flat .COM program: one segment, code and then data from offset 100h (after the 256-byte
+   program segment prefix), the BSS after them, the stack at the top of the segment. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -10,9 +10,13 @@ __stack_top = 0xFFFC;
 SECTIONS
 {
     . = 0x100;
-    .com : {
+    /* Code and data in sections of their own, one after the other, so that a disassembler
+       can be pointed at the code alone. */
+    .text : {
         KEEP(*(.startup))
         *(.text .text.*)
+    }
+    .data : {
         *(.rodata .rodata.*)
         . = ALIGN(4);
         __init_array_start = .;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "listed_passes.h"
+#include "models/screen.h"
 #include "run_program.h"
-#include "screen_model.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ class PixshowRun : public ::testing::Test {
         EXPECT_TRUE(diff.empty()) << diff;
     }
 
-    static model::Screen afterPasses(std::initializer_list<Pass> passes) {
+    static model::Screen afterPasses(std::initializer_list<shapes::Pass> passes) {
         model::Screen s;
-        for (const Pass& p : passes) {
+        for (const shapes::Pass& p : passes) {
             paintPass(s, p);
         }
         return s;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "models/screen.h"
 #include "palette.h"
 #include "run_program.h"
-#include "screen_model.h"
 
 namespace {
 

@@ -131,19 +131,26 @@ def write_rgb_png(path, width, height, rgb):
 # --- xwd -------------------------------------------------------------------------------------
 
 def read_xwd(data):
-    """(width, height, RGB bytes) of a 24- or 32-bit ZPixmap xwd dump."""
+    """(width, height, RGB bytes) of an xwd dump in ZPixmap format, 24 or 32 bits a pixel."""
     fields = struct.unpack(">25I", data[:100])
     header_size, _, pixmap_format, _, width, height = fields[:6]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     masks, ncolors = fields[14:17], fields[19]
-    if pixmap_format != 2 or bits_per_pixel != 32:
-        raise ValueError("expected a 32 bits per pixel ZPixmap")
+    # A screen with a GL client on it (kitty) is dumped with 3 bytes a pixel.
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
+        raise ValueError("expected a ZPixmap of 24 or 32 bits a pixel")
     pixels = data[header_size + 12 * ncolors:]
     order = "<" if byte_order == 0 else ">"
     shifts = [(m & -m).bit_length() - 1 for m in masks]
     out = bytearray(width * height * 3)
+    step = bits_per_pixel // 8
     for y in range(height):
-        row = struct.unpack_from(f"{order}{width}I", pixels, y * bytes_per_line)
+        line = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
+        if step == 4:
+            row = struct.unpack(f"{order}{width}I", line)
+        else:
+            row = [int.from_bytes(line[i:i + 3], "little" if order == "<" else "big")
+                   for i in range(0, 3 * width, 3)]
         base = y * width * 3
         for x, v in enumerate(row):
             out[base + 3 * x] = (v >> shifts[0]) & 255

@@ -2,7 +2,7 @@
 """The window display under Xvfb, driven the way a person would: xdotool gives the window focus
 and types, xwd takes its picture, and a close request comes as a window manager sends it.
 
-usage: window_test.py PIXSHOW CLOSE_WINDOW"""
+usage: window_test.py PIXSHOW CLOSE_WINDOW [EXAMPLE_PROGRAM]"""
 
 import os
 import subprocess
@@ -13,6 +13,8 @@ import time
 import harness
 
 DESKTOP = (1280, 1024)
+# How long a program may take to end once it has a key waiting.
+BANNER_TIMEOUT = 3.0
 
 
 def picture_box(width, height):
@@ -62,7 +64,8 @@ def mismatches(rgb, width, height, screen, palette, box, limit=50, rows=None):
 
 class Session:
     def __init__(self, args):
-        self.pixshow, self.close_window = args
+        self.pixshow, self.close_window = args[:2]
+        self.example = args[2] if len(args) > 2 and args[2] else None
         self.reference = harness.Reference(self.pixshow)
         self.folder = tempfile.mkdtemp(prefix="vgafx-window-")
         self.start_server()
@@ -92,13 +95,15 @@ class Session:
         return subprocess.run(list(command), env=env, capture_output=True, check=check,
                               timeout=20).stdout
 
-    def launch(self, display=None, **settings):
+    def launch(self, display=None, stdin=subprocess.PIPE, program=None, title="PIXSHOW",
+               **settings):
         env = harness.clean_env(DISPLAY=display or self.display, VGAFX_DISPLAY="window",
                                 **settings)
-        # Standard input stays open and silent, so only the window can make a key waiting.
-        proc = subprocess.Popen([self.pixshow], env=env, cwd=self.folder, stdin=subprocess.PIPE,
+        # By default standard input stays open and silent, so only the window can make a key
+        # waiting.
+        proc = subprocess.Popen([program or self.pixshow], env=env, cwd=self.folder, stdin=stdin,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        out = self.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$", display=display).split()
+        out = self.x("xdotool", "search", "--sync", "--name", f"^{title}$", display=display).split()
         window = out[0].decode()
         self.x("xdotool", "windowfocus", "--sync", window, display=display)
         return proc, window
@@ -135,7 +140,9 @@ def still_running(proc, seconds):
     return proc.poll() is None
 
 
-def ends_with_banner(proc, within, complaint=""):
+def ends_with_banner(proc, within, *lines):
+    """The program ends within `within` s, exit status 0, the banner on standard output and on
+    standard error one line for each of `lines`, containing it."""
     try:
         out, err = proc.communicate(timeout=within)
     except subprocess.TimeoutExpired:
@@ -144,10 +151,9 @@ def ends_with_banner(proc, within, complaint=""):
         raise AssertionError(f"the program did not end within {within} s")
     assert proc.returncode == 0, f"exit status {proc.returncode}, stderr: {err}"
     assert out == harness.BANNER, f"standard output was {out!r}"
-    if complaint:
-        assert err.count("\n") == 1 and complaint in err, f"standard error was {err!r}"
-    else:
-        assert err == "", f"standard error was {err!r}"
+    said = err.splitlines()
+    assert len(said) == len(lines) and all(part in line for part, line in zip(lines, said)) \
+        and err.endswith("\n") == bool(lines), f"standard error was {err!r}"
 
 
 def test_picture_and_keys(s):
@@ -171,15 +177,19 @@ def test_picture_and_keys(s):
     s.x("xdotool", "key", "alt+Return")
     assert still_running(proc, 0.8), "a lone modifier or the fullscreen hotkey ended the program"
 
-    s.x("xdotool", "key", "F12")
-    screenshot = os.path.join(s.folder, "pixshow_0004.png")
-    assert harness.wait_for(lambda: os.path.exists(screenshot), 2), "F12 wrote no pixshow_0004.png"
-    assert still_running(proc, 0.3), "the screenshot hotkey ended the program"
+    saved = []
+    for number, key in ((4, "F12"), (5, "ctrl+F5")):
+        screenshot = os.path.join(s.folder, f"pixshow_{number:04}.png")
+        s.x("xdotool", "key", key)
+        assert harness.wait_for(lambda: os.path.exists(screenshot), 2), \
+            f"{key} wrote no {os.path.basename(screenshot)}"
+        assert still_running(proc, 0.3), f"the screenshot hotkey {key} ended the program"
+        w, h, palette, indices = harness.read_indexed_png(screenshot)
+        assert (w, h) == (320, 200) and palette == s.reference.palette
+        assert s.reference.passes_of(indices) is not None, "the screenshot is no screen of the demo"
+        saved.append(f'vgafx: saved the screen as "{screenshot}"')
     with open(keep, "rb") as f:
         assert f.read() == b"an older screenshot", "an existing screenshot was overwritten"
-    w, h, palette, indices = harness.read_indexed_png(screenshot)
-    assert (w, h) == (320, 200) and palette == s.reference.palette
-    assert s.reference.passes_of(indices) is not None, "the screenshot is no screen of the demo"
 
     # Letterboxed: a wide window keeps the picture 4:3 with black bars at the sides.
     s.x("xdotool", "windowsize", "--sync", window, "1000", "500")
@@ -192,7 +202,7 @@ def test_picture_and_keys(s):
     taken = time.monotonic()
     picture = s.capture(window)
     s.x("xdotool", "key", "x")
-    ends_with_banner(proc, within=1.0)
+    ends_with_banner(proc, 1.0, *saved)
     elapsed = time.monotonic() - taken
     shown, _ = s.shown_passes(picture=picture)
     with open(dump, "rb") as f:
@@ -212,6 +222,41 @@ def test_close_ends_program(s):
     ends_with_banner(proc, within=1.0)
 
 
+def test_input_that_is_no_terminal_is_no_key(s):
+    # Started from a desktop, an IDE or a script: the window's keys count, standard input not.
+    data = os.path.join(s.folder, "input.txt")
+    with open(data, "w") as f:
+        f.write("some input\n")
+    read, write = os.pipe()
+    os.write(write, b"piped\n")
+    os.close(write)
+    with open(data) as file_input:
+        for name, stdin in (("at its end", subprocess.DEVNULL), ("a file", file_input),
+                            ("a pipe with data, closed", read)):
+            proc, window = s.launch(stdin=stdin)
+            assert still_running(proc, 0.8), f"input that is {name} ended the program"
+            s.x("xdotool", "key", "x")
+            ends_with_banner(proc, within=BANNER_TIMEOUT)
+    os.close(read)
+
+
+def test_program_name_in_title_and_screenshots(s):
+    # Every program gets its own name (in capitals in the title, as DOS shows it), and
+    # VGAFX_NAME gives it another.
+    cases = [(s.pixshow, {"VGAFX_NAME": "Starfield"}, "STARFIELD", "Starfield_0001.png")]
+    if s.example:
+        cases.append((s.example, {}, "PALETTE_CHART", "palette_chart_0001.png"))
+    for program, settings, title, screenshot in cases:
+        proc, _ = s.launch(program=program, title=title, **settings)
+        path = os.path.join(s.folder, screenshot)
+        s.x("xdotool", "key", "F12")
+        assert harness.wait_for(lambda: os.path.exists(path), 2), f"F12 wrote no {screenshot}"
+        s.x("xdotool", "key", "x")
+        _, err = proc.communicate(timeout=BANNER_TIMEOUT)
+        assert proc.returncode == 0, f"{title}: exit status {proc.returncode}"
+        assert err == f'vgafx: saved the screen as "{path}"\n', f"{title}: stderr {err!r}"
+
+
 def test_server_going_away_ends_program(s):
     # As if the window were closed: the banner, and one line saying what happened.
     server, display = s.new_server()
@@ -221,16 +266,17 @@ def test_server_going_away_ends_program(s):
     finally:
         server.kill()
         server.wait()
-    ends_with_banner(proc, within=2.0, complaint="display server went away")
+    ends_with_banner(proc, 2.0, "display server went away")
 
 
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
-    s = Session(sys.argv[1:3])
+    s = Session(sys.argv[1:4])
     failures = 0
     try:
         tests = (test_picture_and_keys, test_close_ends_program,
-                 test_server_going_away_ends_program)
+                 test_input_that_is_no_terminal_is_no_key,
+                 test_program_name_in_title_and_screenshots, test_server_going_away_ends_program)
         for test in tests:
             try:
                 test(s)

@@ -91,7 +91,7 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
         const char* fallback;
     };
     const std::string keyFallback = "ignoring it, a real key ends the program";
-    const std::string displayFallback = "choosing another display";
+    const char* const displayFallback = "; choosing the \"";
     const std::string longName(5000, 'x');
     const Case cases[] = {
         {"VGAFX_KEY_AFTER", "", "\"\"", "is empty; ignoring it, a real key ends the program"},
@@ -123,12 +123,11 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
         {"VGAFX_ASPECT", "Square", "\"Square\"", "showing the 4:3 shape"},
         {"VGAFX_ASPECT", "4:3 ", "\"4:3 \"", "showing the 4:3 shape"},
         {"VGAFX_DISPLAY", "abc", "\"abc\"", "is not a display (known: "},
-        {"VGAFX_DISPLAY", "0", "\"0\"", "choosing another display"},
-        {"VGAFX_DISPLAY", "-1", "\"-1\"", "choosing another display"},
-        {"VGAFX_DISPLAY", "99999999999999999999", "\"99999999999999999999\"",
-         "choosing another display"},
-        {"VGAFX_DISPLAY", "none ", "\"none \"", "choosing another display"},
-        {"VGAFX_DISPLAY", longName, "\"" + longName + "\"", "choosing another display"},
+        {"VGAFX_DISPLAY", "0", "\"0\"", displayFallback},
+        {"VGAFX_DISPLAY", "-1", "\"-1\"", displayFallback},
+        {"VGAFX_DISPLAY", "99999999999999999999", "\"99999999999999999999\"", displayFallback},
+        {"VGAFX_DISPLAY", "none ", "\"none \"", displayFallback},
+        {"VGAFX_DISPLAY", longName, "\"" + longName + "\"", displayFallback},
         {"VGAFX_DISPLAY", "none\nnone", "\"none\\x0anone\"", "choosing the best display available"},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,13 @@
 // The terminal display under signals: the demo runs in a tmux pane with VGAFX_DISPLAY=terminal,
-// is sent SIGINT, SIGTERM or SIGHUP while it draws, and afterwards the pane's terminal must be as
-// it was: `stty -a` identical, the main screen back, the cursor shown. Skipped when tmux is
-// missing or the build has no terminal display.
+// is sent a signal whose default action ends it while it draws, and afterwards the pane's terminal
+// must be as it was (`stty -a` identical, the main screen back, the cursor shown) and the shell
+// must see the signal as the cause. Skipped when tmux is missing or the build has no terminal
+// display.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,10 +64,12 @@ class TmuxPane {
         // records them again, and then stays open so that tmux can still be asked about it.
         const fs::path script = dir / "run.sh";
         std::ofstream(script) << "cd " << quote(dir.string()) << "\n"
+                              << "ulimit -c 0\n"  // no core files from SIGQUIT, SIGSEGV, ...
                               << "stty -a > before.txt\n"
                               << "sh -c 'echo $$ > pid.txt; exec env -u VGAFX_KEY_AFTER "
                               << "-u VGAFX_SCREENSHOT -u VGAFX_DUMP -u VGAFX_RECORD "
                               << "VGAFX_DISPLAY=terminal " << PIXSHOW_PATH << " 2> err.txt'\n"
+                              << "echo $? > status.txt\n"
                               << "stty -a > after.txt\n"
                               << "sleep 60\n";
         started_ =
@@ -88,6 +93,35 @@ class TmuxPane {
 };
 
 class TerminalSignals : public ::testing::TestWithParam<int> {};
+
+// The exit status, as the shell reports it, of the demo without the terminal display (headless,
+// standard input an open pipe with nothing in it) sent `signal` while it draws: what the user
+// expects from the same signal with the terminal display. A fault's status may not be the
+// signal's when a crash handler of the build (a sanitizer's) ends the program its own way.
+int statusWithoutTerminal(int signal) {
+    int input[2];
+    if (pipe(input) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("VGAFX_DISPLAY", "none", 1);
+        for (const char* name :
+             {"VGAFX_KEY_AFTER", "VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD", "VGAFX_SPEED"})
+            unsetenv(name);
+        execl(PIXSHOW_PATH, PIXSHOW_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(input[1]);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
 
 // Removes a folder and what is in it when it goes out of scope.
 struct RemovedAtEnd {
@@ -125,16 +159,26 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
     ASSERT_EQ(kill(pid, GetParam()), 0);
     ASSERT_TRUE(waitFor([&] { return !file("after.txt").empty(); }, 10))
         << "the demo did not end after signal " << GetParam();
+    const int expected = statusWithoutTerminal(GetParam());
+    if (GetParam() != SIGSEGV && GetParam() != SIGBUS && GetParam() != SIGFPE) {
+        EXPECT_EQ(expected, 128 + GetParam()) << "even headless, not ended by the signal";
+    }
+    EXPECT_EQ(file("status.txt"), std::to_string(expected) + "\n")
+        << "not ended as signal " << GetParam() << " ends the demo without the terminal display";
     EXPECT_EQ(file("after.txt"), file("before.txt"));
     EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
     EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(WhileDrawing, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+// The three the terminal display always handled, and others whose default action ends the
+// process: from the keyboard (SIGQUIT), from other programs and timers, and the faults.
+INSTANTIATE_TEST_SUITE_P(WhileDrawing, TerminalSignals,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGVTALRM, SIGXCPU, SIGSEGV, SIGBUS, SIGFPE,
+                                           SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGRTMIN + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGINT    ? "SIGINT"
-                                    : info.param == SIGTERM ? "SIGTERM"
-                                                            : "SIGHUP";
+                             if (info.param == SIGRTMIN + 1) return std::string("SIGRTMIN_1");
+                             return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
 }  // namespace

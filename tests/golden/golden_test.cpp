@@ -1,4 +1,6 @@
-// The demo's screen after a given number of passes, byte for byte against a checked-in dump.
+// The demo's screen after a given number of passes, byte for byte against a checked-in dump; and
+// the shared description of a pass, drawn with the library, against the same dumps, so that what
+// tests and benchmarks draw as "the demo's pass" is what the demo draws.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "models/demo_pass.h"
+#include "models/screen.h"
+#include "models/shape.h"
 #include "run_program.h"
-#include "screen_model.h"
+#include "vgafx.h"
 
 namespace {
 
@@ -52,6 +57,22 @@ TEST_P(GoldenScreen, MatchesTheReferenceDump) {
     ADD_FAILURE() << "the screen after " << g.passes << " passes differs from " << reference << ": "
                   << model::differences(actual, expected) << "\nthe actual screen is in "
                   << picture;
+}
+
+TEST_P(GoldenScreen, IsWhatTheSharedPassDescriptionDraws) {
+    const Golden& g = GetParam();
+    const fs::path reference = fs::path(GOLDEN_DIR) / (std::string(g.file) + ".bin");
+    ASSERT_TRUE(fs::exists(reference)) << "missing reference " << reference;
+    const std::vector<uint8_t> expected = run::readBytes(reference);
+    initVgafx();
+    shapes::DemoGenerator generator;
+    shapes::Library library;
+    for (int pass = std::stoi(g.passes); pass > 0; --pass)
+        shapes::drawPass(library, shapes::nextPass(generator));
+    const auto screen = pc::videoMemory().first(64000);
+    const std::vector<uint8_t> actual(screen.begin(), screen.end());
+    EXPECT_TRUE(actual == expected) << model::differences(actual, expected);
+    closeVgafx();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixshow, GoldenScreen,

@@ -74,6 +74,22 @@ TEST(CircleModel, LastStepIsRadiusTimesPoint707107Truncated) {
     }
 }
 
+// The library finds the last step without floating point; the double product it stands for is
+// computed here, for every 16-bit radius.
+TEST(CircleLastStep, EqualsTheTruncatedDoubleProductForEveryRadius) {
+    int mismatches = 0;
+    for (int32_t r = INT16_MIN; r <= INT16_MAX; ++r) {
+        const auto radius = static_cast<int16_t>(r);
+        const auto expected = static_cast<int32_t>(radius * 0.707107);
+        const int32_t actual = vgafx_detail::circleLastStep(radius);
+        if (actual != expected && ++mismatches <= 10) {
+            ADD_FAILURE() << "radius " << r << ": " << actual << ", the double product gives "
+                          << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // True when every painted pixel can be reached from `start` through painted 8-neighbours.
 bool paintedPixelsConnected(const std::span<const uint8_t> screen, model::Point start) {
     std::vector<bool> seen(screen.size(), false);
@@ -171,6 +187,42 @@ TEST_F(ScreenTest, HugeCirclesStayOnTheScreen) {
         restart();
         drawCircle(c.x, c.y, c.radius, 8);
         model::circle(expected, c.x, c.y, c.radius, 8);
+        expectScreen();
+    }
+}
+
+TEST_F(ScreenTest, HugeCirclesPlotOnlyTheirTruePoints) {
+    const Circle circles[] = {
+        {160, 100, 32767},  {-32768, -32768, 32767}, {100, -32768, 32767},
+        {160, 100, -32768}, {-32768, 32767, 32767},  {32767, 32767, 32767},
+    };
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(describe(c));
+        restart();
+        drawCircle(c.x, c.y, c.radius, 0xC3);
+        expectScreen();  // every point of these lies off the screen
+    }
+    // Top of the circle at (160, 100): c = 32667 only for i = 0, and c = 32666 for i = 1 ... 255
+    // (i^2 <= 2r - 1), which covers row 101 but for column 160.
+    restart();
+    drawCircle(160, 32767, 32667, 0xC3);
+    expected.set(160, 100, 0xC3);
+    expected.fill(0, 101, 159, 101, 0xC3);
+    expected.fill(161, 101, 319, 101, 0xC3);
+    expectScreen();
+}
+
+TEST_F(ScreenTest, FarCirclesCrossingTheScreenMatchTheModel) {
+    const Circle circles[] = {
+        {32767, 100, 32607},     {-32608, 100, 32767}, {100, -32700, 32767},
+        {-20000, -20000, 28400}, {200, 32000, 31900},
+    };
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(describe(c));
+        restart();
+        drawCircle(c.x, c.y, c.radius, 0xC3);
+        model::circle(expected, c.x, c.y, c.radius, 0xC3);
+        EXPECT_GT(expected.painted(), 0) << "the arc was meant to cross the screen";
         expectScreen();
     }
 }

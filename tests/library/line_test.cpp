@@ -1,4 +1,5 @@
-// Lines: end points, octants, the direction of drawing, and clipping pixel by pixel.
+// Lines: end points, octants, the direction of drawing, clipping pixel by pixel, and end points
+// anywhere in the 16-bit range.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -89,6 +90,7 @@ TEST_F(ScreenTest, LinesPartlyOffTheScreenPaintOnlyTheirOnScreenPixels) {
         {{-32768, 0, 32767, 1}, 0, 1, 319, 1, false},
         {{315, -3, 325, 7}, 318, 0, 319, 1, true},
         {{-32768, -32768, 32767, 32767}, 0, 0, 199, 199, true},
+        {{7, 32767, 7, -32768}, 7, 0, 7, 199, false},  // drawn upwards
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.line));
@@ -129,6 +131,7 @@ TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
         {32767, -32768, -32768, 32767},
         {-32768, -32768, -32768, 32767},
         {32767, 32767, 32767, 32767},
+        {320, 0, 32767, 0},
     };
     for (const Line& l : lines) {
         SCOPED_TRACE(describe(l));
@@ -136,6 +139,54 @@ TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
         drawLine(l.x, l.y, l.x2, l.y2, 200);
         expectScreen();
     }
+}
+
+// Lines with far-off end points whose true course crosses or passes the screen, drawn both ways.
+TEST_F(ScreenTest, FarLinesMatchTheIdealLine) {
+    const Line lines[] = {
+        {-30000, -20000, 30000, 25000}, {-32768, 100, 32767, 99},
+        {160, -32768, 161, 32767},      {-32768, -32768, 32767, 32766},
+        {-20000, 150, 20000, 50},       {100, -32768, 200, 32767},
+        {-16384, 50, 16384, 60},        {0, 0, 16385, 100},
+        {-32768, 0, 32767, 200},        {319, -32768, 0, 32767},
+        {-12345, 32767, 23456, -32768}, {-32568, 32767, 32767, -32568},
+    };
+    for (const Line& e : lines) {
+        for (const Line& l : {e, Line{e.x2, e.y2, e.x, e.y}}) {
+            SCOPED_TRACE(describe(l));
+            restart();
+            drawLine(l.x, l.y, l.x2, l.y2, 0xC3);
+            model::line(expected, l.x, l.y, l.x2, l.y2, 0xC3);
+            expectScreen();
+        }
+    }
+}
+
+// Every pair of points from a grid of edge, off-by-one and far-off coordinates: lines that enter
+// and leave through every side, run along the edges, or miss the screen, drawn both ways.
+TEST_F(ScreenTest, LinesBetweenEdgeAndFarPointsMatchTheIdealLine) {
+    const int16_t xs[] = {-32768, -1, 0, 160, 319, 320, 32767};
+    const int16_t ys[] = {-32768, -1, 0, 100, 199, 200, 32767};
+    std::vector<model::Point> points;
+    for (const int16_t x : xs) {
+        for (const int16_t y : ys)
+            points.push_back({x, y});
+    }
+    int wrong = 0;
+    for (const model::Point& a : points) {
+        for (const model::Point& b : points) {
+            restart();
+            drawLine(static_cast<int16_t>(a.x), static_cast<int16_t>(a.y),
+                     static_cast<int16_t>(b.x), static_cast<int16_t>(b.y), 0xC3);
+            model::line(expected, a.x, a.y, b.x, b.y, 0xC3);
+            const std::string diff = model::differences(visible(), expected.px);
+            if (!diff.empty() && ++wrong <= 5) {
+                ADD_FAILURE() << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y
+                              << "): " << diff;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "lines that differ from the ideal line";
 }
 
 }  // namespace

@@ -17,13 +17,14 @@ TEST_F(ScreenTest, EnteringTheModeClearsTheWholeSegmentAndFillsTheRowTable) {
     EXPECT_EQ(offsetTable[199], 63680);
     for (int y = 0; y < 200; ++y)
         EXPECT_EQ(offsetTable[y], y * 320) << "row " << y;
+    model::plantBeyondScreen();  // for the check after the test
 }
 
 TEST_F(ScreenTest, LeavingTheModeKeepsTheRowTable) {
     closeVgafx();
     EXPECT_EQ(offsetTable[1], 320);
     EXPECT_EQ(offsetTable[199], 63680);
-    initVgafx();
+    enterMode();
 }
 
 TEST_F(ScreenTest, PixelsOnTheScreenLandAtRowStartPlusColumn) {

@@ -1,4 +1,5 @@
-// A fixture that enters mode 13h and compares the whole segment with a hand-made expectation.
+// A fixture that enters mode 13h and compares the whole segment with an expectation: a
+// hand-made one or one painted by the ideal model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,21 +8,29 @@
 #include <cstdint>
 #include <span>
 
-#include "screen_model.h"
+#include "models/beyond_screen.h"
+#include "models/ideal.h"
+#include "models/screen.h"
 #include "vgafx.h"
 
 class ScreenTest : public ::testing::Test {
   protected:
-    void SetUp() override { initVgafx(); }
+    void SetUp() override { enterMode(); }
 
     // Every test also checks that nothing was written past the visible screen.
     void TearDown() override { expectNothingBeyondScreen(); }
+
+    // Enters the mode and plants the pattern past the screen that initVgafx has cleared.
+    static void enterMode() {
+        initVgafx();
+        model::plantBeyondScreen();
+    }
 
     // Starts a new case: a cleared screen and an empty expectation. What the last case left
     // past the screen is checked first, since entering the mode clears it.
     void restart() {
         expectNothingBeyondScreen();
-        initVgafx();
+        enterMode();
         expected = {};
     }
 
@@ -40,14 +49,10 @@ class ScreenTest : public ::testing::Test {
         expectNothingBeyondScreen();
     }
 
-    // Offsets 64000 ... 65535 of the segment are still as initVgafx left them.
+    // Offsets 64000 ... 65535 of the segment still hold the planted pattern.
     static void expectNothingBeyondScreen() {
-        const auto beyond = pc::videoMemory().subspan(model::kScreenBytes);
-        for (size_t i = 0; i < beyond.size(); ++i) {
-            if (beyond[i] != 0) {
-                ADD_FAILURE() << "offset " << model::kScreenBytes + i << " was written";
-                return;
-            }
+        if (const auto offset = model::changedBeyondScreen()) {
+            ADD_FAILURE() << "offset " << *offset << " past the screen was written";
         }
     }
 

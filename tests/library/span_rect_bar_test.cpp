@@ -1,4 +1,5 @@
-// Horizontal spans, rectangle outlines and filled bars, with clipping at the right and bottom.
+// Horizontal spans, rectangle outlines and filled bars: clipping at every edge, and arguments
+// far outside the screen and the 16-bit sums.
 #include <cstdint>
 
 #include "screen_fixture.h"
@@ -70,6 +71,14 @@ TEST_F(ScreenTest, SpansOutsideTheCallersRangeStayInsideTheirRow) {
         {-100, 10, 32767, {0, 10, 319, 10}},
         {-32768, 10, 32767, none},
         {-32768, 10, -32768, none},
+        {-1, 10, 2, {0, 10, 0, 10}},
+        {-5, 10, 5, none},  // ends exactly at column 0
+        {300, 10, -32768, none},
+        {300, 10, 32767, {300, 10, 319, 10}},  // x + width past 32767
+        {1, 10, 32767, {1, 10, 319, 10}},      // x + width exactly 32768
+        {319, 199, 32767, {319, 199, 319, 199}},
+        {-32768, 199, 32767 - 319, none},
+        {-3, 199, 326, {0, 199, 319, 199}},  // an odd count after the left clip
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -118,6 +127,15 @@ TEST_F(ScreenTest, OutlinesAreWidthPlusOneByHeightPlusOnePixels) {
         {{315, 195, 10, 10}, {{315, 195, 319, 195}, none, {315, 195, 315, 199}, none}},
         {{0, 0, 319, 199},
          {{0, 0, 318, 0}, {0, 199, 318, 199}, {0, 0, 0, 199}, {319, 0, 319, 199}}},
+        // Arguments no caller passes: each side stays where it lies, in 32-bit sums.
+        {{-10, -10, 20, 20}, {none, {0, 10, 9, 10}, none, {10, 0, 10, 10}}},
+        {{5, 190, 10, 32767}, {{5, 190, 14, 190}, none, {5, 190, 5, 199}, {15, 190, 15, 199}}},
+        {{300, 5, 32767, 3}, {{300, 5, 319, 5}, {300, 8, 319, 8}, {300, 5, 300, 8}, none}},
+        {{100, 100, -50, -50}, {none, none, {100, 50, 100, 100}, {50, 50, 50, 100}}},
+        {{0, 0, 32767, 32767}, {{0, 0, 319, 0}, none, {0, 0, 0, 199}, none}},
+        {{10, 32767, 5, 32767}, {none, none, none, none}},
+        {{-32768, -32768, 32767, 32767}, {none, none, none, none}},
+        {{10, 32767, 5, -32768}, {none, none, {10, 0, 10, 199}, {15, 0, 15, 199}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe("drawRect", c.box));
@@ -153,6 +171,14 @@ TEST_F(ScreenTest, BarsAreWidthByHeightPixels) {
         {{5, -10, 3, 12}, {5, 0, 7, 1}},
         {{5, -32768, 3, 32767}, none},
         {{5, 32767, 3, 32767}, none},
+        {{-10, -10, 20, 20}, {0, 0, 9, 9}},
+        {{5, 190, 10, 32767}, {5, 190, 14, 199}},  // y + height past 32767
+        {{0, 32000, 10, 32767}, none},
+        {{300, 5, 32767, 3}, {300, 5, 319, 7}},  // x + width past 32767
+        {{-100, -100, 32767, 32767}, {0, 0, 319, 199}},
+        {{-32768, -32768, 32767, 32767}, none},
+        {{10, 10, -5, 5}, none},
+        {{10, 32767, 5, -32768}, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe("drawBar", c.box));

@@ -38,6 +38,8 @@ run_headless "$work/cmake-build/palette_chart" "$work/cmake.dmp"
 # 2. A plain compiler command with the flags pkg-config gives.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -r -a flags <<<"$(pkg-config --cflags --libs vgafx)"
+# The headers need C++20, and a compiler may default to C++17: the flags must ask for it.
+[[ " ${flags[*]} " == *" -std=c++20 "* ]] || { echo "pkg-config gives no -std=c++20: ${flags[*]}"; exit 1; }
 read -r -a extra <<<"${CXXFLAGS:-}"
 "$cxx" "${extra[@]}" "$source_dir/examples/palette_chart.cpp" "${flags[@]}" -o "$work/pkg-config-chart"
 run_headless "$work/pkg-config-chart" "$work/pkg-config.dmp"

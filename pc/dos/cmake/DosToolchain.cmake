@@ -13,8 +13,10 @@ get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 # Freestanding real-mode code: no library, no exceptions or RTTI, no unwind tables, absolute
 # addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in TLS).
+# No coprocessor either: with -mno-80387 floating point becomes calls to library routines that
+# are not there, so a program that uses it fails to link instead of needing a 387.
 set(VGAFX_DOS_CXX_FLAGS
-  -m16 -march=i386 -Os -std=c++20
+  -m16 -march=i386 -mno-80387 -Os -std=c++20
   -ffreestanding -nostdinc -nostdinc++
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fno-threadsafe-statics -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector
@@ -49,7 +51,6 @@ function(vgafx_find_dos_toolchain)
     void store(unsigned short offset, unsigned char value) {
         asm volatile("movb %b1, %%fs:(%0)" : : "r"((unsigned)offset), "q"(value));
     }
-    double root(double x) { asm("fsqrt" : "+t"(x)); return x; }
     int main() { return 0; }
   ]] VGAFX_DOS_COMPILER_WORKS)
   cmake_pop_check_state()

@@ -5,6 +5,10 @@
 // loads it again afterwards. So a store into the segment is a single instruction.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "pc.h needs C++20 or later: compile with -std=c++20"
+#else
+
 #include <cstdint>
 
 namespace pc {
@@ -34,3 +38,5 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
 void setVideoMode(uint8_t mode);
 
 }  // namespace pc
+
+#endif  // C++20

@@ -34,16 +34,6 @@ _start:
     testw $0x7000, %ax
     jz .Lno386
 
-    // A numeric coprocessor: without one, FNSTSW leaves the probe word as it was.
-    fninit
-    movw $0x5A5A, fpuProbe
-    fnstsw fpuProbe
-    cmpb $0, fpuProbe
-    jne .Lno387
-    // Double precision, round to nearest, every exception masked: the arithmetic of a host's
-    // IEEE doubles, so square roots and conversions give the same results on both.
-    fldcw controlWord
-
     // The whole 64 KiB segment: word 2 of the prefix is the first segment past our memory.
     movw 2, %ax
     movw %cs, %bx
@@ -86,9 +76,6 @@ _start:
 .Lno386:
     movw $needs386, %dx
     jmp .Lfail
-.Lno387:
-    movw $needs387, %dx
-    jmp .Lfail
 .Lnomemory:
     movw $needsMemory, %dx
 .Lfail:
@@ -98,17 +85,9 @@ _start:
     int $0x21
 
     .section .rodata.startup, "a", @progbits
-controlWord:
-    .word 0x027F
 needs386:
     .ascii "This program needs a 386 or later.\r\n$"
-needs387:
-    .ascii "This program needs a numeric coprocessor (387 or later).\r\n$"
 needsMemory:
     .ascii "Not enough memory: this program needs 64 KiB.\r\n$"
-
-    .section .bss.startup, "aw", @nobits
-fpuProbe:
-    .skip 2
 
     .section .note.GNU-stack, "", @progbits

@@ -4,6 +4,10 @@
 // Stores are inline so that the library's inner loops compile to plain memory writes.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "pc.h needs C++20 or later: compile with -std=c++20"
+#else
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -57,3 +61,5 @@ void setVideoMode(uint8_t mode);
 std::span<const uint8_t, kSegmentBytes> videoMemory() noexcept;
 
 }  // namespace pc
+
+#endif  // C++20

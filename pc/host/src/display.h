@@ -9,15 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "frame.h"
 #include "palette.h"
+#include "settings.h"
 
 namespace pc {
-
-// What a display shows: the 64000 visible bytes of the segment and the palette they index.
-struct Frame {
-    std::span<const uint8_t> pixels;
-    const Palette& palette;
-};
 
 class Display {
   public:
@@ -29,6 +25,9 @@ class Display {
     virtual bool keyWaiting() = 0;
     // True when the display reads standard input itself, so the keyboard leaves it alone.
     virtual bool ownsStandardInput() const { return false; }
+    // True when the display has keys of its own (a window): standard input that is a file, a
+    // pipe or at its end then makes no key, since it is not where a person types.
+    virtual bool hasOwnKeys() const { return false; }
     // False for a display that shows nothing; recordings then follow polls, not refreshes.
     virtual bool showsScreen() const { return true; }
 };
@@ -36,8 +35,9 @@ class Display {
 // `available` and `open` put the reason into `why` when they fail.
 struct DisplayEntry {
     std::string_view name;
-    bool (*available)(std::string& why);                 // can this display open here and now?
-    std::unique_ptr<Display> (*open)(std::string& why);  // nullptr when it fails to open after all
+    bool (*available)(std::string& why);  // can this display open here and now?
+    // Opens the display with the PC's settings; nullptr when it fails to open after all.
+    std::unique_ptr<Display> (*open)(const Settings& settings, std::string& why);
 };
 
 // The displays in order of preference for an unset VGAFX_DISPLAY; `none` is last and always opens.
@@ -45,6 +45,6 @@ std::span<const DisplayEntry> displayTable();
 
 // Opens the display `requested` names, or the best available one when it is empty. A display that
 // is unknown or cannot open gets one line on standard error and the best other one is taken.
-std::unique_ptr<Display> openDisplay(std::string_view requested);
+std::unique_ptr<Display> openDisplay(const Settings& settings);
 
 }  // namespace pc

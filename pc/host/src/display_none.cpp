@@ -17,7 +17,7 @@ bool noneAvailable(std::string&) {
     return true;
 }
 
-std::unique_ptr<Display> openNone(std::string&) {
+std::unique_ptr<Display> openNone(const Settings&, std::string&) {
     return std::make_unique<NoDisplay>();
 }
 

@@ -5,6 +5,6 @@
 namespace pc {
 
 bool noneAvailable(std::string& why);
-std::unique_ptr<Display> openNone(std::string& why);
+std::unique_ptr<Display> openNone(const Settings& settings, std::string& why);
 
 }  // namespace pc

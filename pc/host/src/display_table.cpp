@@ -6,7 +6,7 @@
 #include "display_none.h"
 #include "display_terminal.h"
 #include "display_window.h"
-#include "settings.h"
+#include "report.h"
 
 namespace pc {
 
@@ -21,41 +21,56 @@ std::span<const DisplayEntry> displayTable() {
 
 namespace {
 
-// The display, or nullptr with the reason in `why`.
-std::unique_ptr<Display> tryOpen(const DisplayEntry& entry, std::string& why) {
-    return entry.available(why) ? entry.open(why) : nullptr;
+const DisplayEntry* find(std::string_view name) {
+    for (const DisplayEntry& entry : displayTable()) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::string knownNames() {
+    std::string names;
+    for (const DisplayEntry& entry : displayTable())
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
 }
 
 }  // namespace
 
-std::unique_ptr<Display> openDisplay(std::string_view requested) {
-    const auto table = displayTable();
+std::unique_ptr<Display> openDisplay(const Settings& settings) {
+    const std::string_view requested = settings.display;
+    // Why the display asked for, or a better one, did not open: said in one line together with
+    // the display taken instead, once that one is known.
+    std::string problem;
+    const std::string quoted = "VGAFX_DISPLAY=\"" + std::string(requested) + "\"";
     if (!requested.empty()) {
-        bool known = false;
-        for (const DisplayEntry& entry : table) {
-            if (entry.name != requested) continue;
-            known = true;
-            std::string why;
-            if (auto display = tryOpen(entry, why)) return display;
-            reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) + "\" cannot open here (" +
-                          why + "); choosing another display");
-        }
-        if (!known) {
-            std::string names;
-            for (const DisplayEntry& entry : table) {
-                names += (names.empty() ? "" : ", ") + std::string(entry.name);
-            }
-            reportProblem("VGAFX_DISPLAY=\"" + std::string(requested) +
-                          "\" is not a display (known: " + names + "); choosing another display");
+        const DisplayEntry* entry = find(requested);
+        std::string why;
+        if (entry == nullptr) {
+            problem = quoted + " is not a display (known: " + knownNames() + ")";
+        } else if (!entry->available(why)) {
+            problem = quoted + " cannot open here (" + why + ")";
+        } else if (auto display = entry->open(settings, why)) {
+            return display;
+        } else {
+            problem = quoted + " cannot open here (" + why + ")";
         }
     }
-    for (const DisplayEntry& entry : table) {
+    for (const DisplayEntry& entry : displayTable()) {
         if (entry.name == requested) continue;  // it has just failed
         std::string why;
-        if (auto display = tryOpen(entry, why)) return display;
+        // A display that is not available here is passed over in silence unless it was asked
+        // for; one that should have opened and did not (a display server that does not answer)
+        // is worth a line, since the user expected it.
+        if (!entry.available(why)) continue;
+        if (!problem.empty()) {
+            reportProblem(problem + "; choosing the \"" + std::string(entry.name) + "\" display");
+        }
+        if (auto display = entry.open(settings, why)) return display;
+        problem = "the " + std::string(entry.name) + " display did not open (" + why + ")";
     }
     std::string why;
-    return openNone(why);
+    return openNone(settings, why);
 }
 
 }  // namespace pc

@@ -3,20 +3,27 @@
 // from the environment only: a query's reply would arrive on standard input and look like a key.
 #include "display_terminal.h"
 
-#include <poll.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "display_terminal_cells.h"
-#include "machine.h"
+#include "display_terminal_pixels.h"
+#include "report.h"
+#include "standard_input.h"
+#include "terminal_choice.h"
+#include "terminal_output.h"
 #include "terminal_restore.h"
+#include "timing.h"
 
 namespace pc {
 namespace {
@@ -30,95 +37,141 @@ ColourDepth depthFromEnvironment() {
     return ColourDepth::k256;
 }
 
+// The locale's value as the C library takes it for character types, and its name.
+const char* ctypeLocale(const char*& variable) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            variable = name;
+            return value;
+        }
+    }
+    variable = "LANG";
+    return "";
+}
+
+bool namesUtf8(std::string_view name) {
+    std::string lower;
+    for (const char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The half block is U+2580, which only a UTF-8 terminal shows; the terminal's character set is
+// the one the locale names. The program's own locale is left as it is: only looked at.
+RowsPerCell rowsPerCellFromLocale() {
+    const char* variable = nullptr;
+    const char* value = ctypeLocale(variable);
+    bool utf8 = false;
+    if (locale_t locale = newlocale(LC_CTYPE_MASK, value, locale_t{}); locale != locale_t{}) {
+        utf8 = namesUtf8(nl_langinfo_l(CODESET, locale));
+        freelocale(locale);
+    } else {
+        utf8 = namesUtf8(value);  // a locale not installed here may still be the terminal's
+    }
+    if (utf8) return RowsPerCell::kTwo;
+    static bool said = false;
+    if (!said) {
+        said = true;
+        reportProblem(std::string("the locale (") + variable + "=" +
+                      quotedValue(*value != '\0' ? value : "C") +
+                      ") is not UTF-8, so the terminal cannot show half blocks; drawing one pixel "
+                      "row per cell (a UTF-8 locale such as LANG=C.UTF-8 shows twice as many)");
+    }
+    return RowsPerCell::kOne;
+}
+
 class TerminalDisplay final : public Display {
   public:
-    TerminalDisplay(bool squarePixels, ColourDepth depth)
-        : squarePixels_(squarePixels), depth_(depth) {}
+    TerminalDisplay(bool squarePixels, ColourDepth depth, RowsPerCell rowsPerCell, bool keyTyped)
+        : squarePixels_(squarePixels),
+          depth_(depth),
+          rowsPerCell_(rowsPerCell),
+          keyTyped_(keyTyped) {}
 
     ~TerminalDisplay() override { terminal::leave(); }
 
     void refresh(const Frame& frame) override {
+        stale_ |= frame.changed;
         if (broken_ || !terminal::readyToDraw()) return;
         const Clock::time_point start = Clock::now();
         if (terminal::takeRedrawRequest()) {
             measure();
             shown_.clear();  // draw every cell again
-            pending_ = "\x1b[0m\x1b[2J";
+            output_.drop();  // what was left of the last frame is drawn over anyway
+            clearFirst_ = true;
+            stale_ = true;
         }
-        // Not more often than the terminal can take: while the last frame still waits in the
-        // output queue, or until the time since the last frame is kBudget times what drawing
-        // it took, frames are skipped.
-        if (start < nextFrame_ || unsentBytes() > 0) {
-            if (!pending_.empty()) send(start);
+        // Not more often than the terminal can take: while bytes of the last frame wait for room
+        // or in the terminal's output queue, or until the time since the last frame is kBudget
+        // times what making it took, frames are skipped.
+        if (output_.busy()) {
+            send();
             return;
         }
+        if (!stale_) return;  // the terminal shows this screen already
+        if (start < nextFrame_ || unsentBytes() > 0) return;
+        stale_ = false;
         if (!colours_ || frame.palette != palette_) {
             palette_ = frame.palette;
             colours_ = cellColours(palette_, depth_);
         }
-        sampleCells(frame.pixels, *colours_, box_, next_);
-        encodeChanges(shown_, next_, box_, depth_, pending_);
+        sampleCells(frame.pixels, *colours_, box_, next_, rowsPerCell_);
+        std::string& bytes = output_.nextFrame();
+        if (clearFirst_) encodeBars(box_, columns_, rows_, depth_, bytes);
+        clearFirst_ = false;
+        encodeChanges(shown_, next_, box_, depth_, bytes);
         shown_.swap(next_);
-        send(start);
+        send();
+        const Clock::time_point end = Clock::now();
+        nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (poll(&fd, 1, 0) != 1) return false;
-        return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    }
+    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
 
     bool ownsStandardInput() const override { return true; }
 
   private:
     void measure() {
         winsize size{};
-        int columns = 80;
-        int rows = 24;
+        columns_ = 80;
+        rows_ = 24;
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-            columns = size.ws_col;
-            rows = size.ws_row;
+            columns_ = size.ws_col;
+            rows_ = size.ws_row;
         }
-        box_ = cellBox(columns, rows, squarePixels_);
+        box_ = cellBox(columns_, rows_, squarePixels_);
     }
 
     static int unsentBytes() {
         int queued = 0;
-        if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0) return 0;
+        if (ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0) return 0;
         return queued;
     }
 
-    void send(Clock::time_point start) {
-        const char* bytes = pending_.data();
-        size_t left = pending_.size();
-        while (left > 0) {
-            const ssize_t n = ::write(STDOUT_FILENO, bytes, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
-                break;
-            }
-            bytes += n;
-            left -= static_cast<size_t>(n);
-        }
-        pending_.clear();
-        const Clock::time_point end = Clock::now();
-        nextFrame_ = end + (end - start) * (kBudget - 1);
+    void send() {
+        if (!output_.pump()) broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
     }
 
-    // A frame may take at most 1/kBudget of the time: sampling, encoding and a write that the
-    // terminal makes wait all count, so a slow terminal gets fewer frames, not a slow machine.
+    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
+    // terminal gets fewer frames, the machine is not slowed.
     static constexpr int kBudget = 50;
 
     const bool squarePixels_;
     const ColourDepth depth_;
+    const RowsPerCell rowsPerCell_;
+    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
+    int columns_ = 80;     // the terminal's size, in cells
+    int rows_ = 24;
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};
     std::optional<CellColours> colours_;  // for palette_
     std::vector<Cell> shown_;             // what the terminal shows now; empty when not known
     std::vector<Cell> next_;
-    std::string pending_;
+    TerminalOutput output_;
+    bool clearFirst_ = false;  // the next frame starts by clearing the screen
     Clock::time_point nextFrame_{};
+    bool stale_ = true;  // a screen the terminal does not show yet
     bool broken_ = false;
 };
 
@@ -137,10 +190,15 @@ bool terminalAvailable(std::string& why) {
     return true;
 }
 
-std::unique_ptr<Display> openTerminal(std::string& why) {
+std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why) {
+    const TerminalChoice choice = chooseTerminalGraphics(settings.terminalGraphics);
     if (!terminal::enter(why)) return nullptr;
-    return std::make_unique<TerminalDisplay>(machine().settings.squarePixels,
-                                             depthFromEnvironment());
+    if (choice.graphics != TerminalGraphics::kBlocks) {
+        return openPixelTerminal(choice, settings.squarePixels);
+    }
+    const RowsPerCell rowsPerCell = rowsPerCellFromLocale();
+    return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment(),
+                                             rowsPerCell, choice.keyTyped);
 }
 
 }  // namespace pc

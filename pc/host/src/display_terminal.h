@@ -6,6 +6,6 @@
 namespace pc {
 
 bool terminalAvailable(std::string& why);
-std::unique_ptr<Display> openTerminal(std::string& why);
+std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why);
 
 }  // namespace pc

@@ -1,296 +1,210 @@
-// The display `window`: segment A000h in an SDL2 window titled PIXSHOW.
+// The display `window`: segment A000h in an SDL2 window, shown by a process of its own.
 //
-// All SDL work (the window, its events, drawing) happens on one thread of the display's own, so
-// a slow present (a software renderer, a compositor that holds frames back) never stalls the
-// program. A refresh from the keyboard poll only copies the 64000 bytes and the palette into a
-// mailbox and wakes that thread (no SDL call: SDL's own wake-up talks to the X server); the
-// thread looks at the window's events every few milliseconds; keyWaiting reads a flag it sets.
+// The window process is forked when the window opens. The program hands it the pictures through
+// shared memory without ever waiting for it and wakes it with a byte on a socket; keys come back
+// through a flag in the same memory. Opening waits for the window at most kOpenTimeout; a window
+// process that ends (or crashes) after that is a closed window. So nothing the display server or
+// its libraries do can crash, end or stall the program.
 #include "display_window.h"
 
-#include <SDL.h>
-#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
-#include <mutex>
+#include <new>
 #include <thread>
 
 #include <pc.h>
 
-#include "display_window_layout.h"
-#include "machine.h"
-#include "screenshot_series.h"
-#include "settings.h"
+#include "report.h"
+#include "window_process.h"
 
 namespace pc {
 namespace {
 
-struct Picture {
-    std::array<uint8_t, kScreenBytes> pixels{};
-    Palette palette{};
-};
+using std::chrono::milliseconds;
 
-// Keys that put nothing into the BIOS keyboard buffer when pressed alone.
-bool isModifierOrLock(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-        case SDLK_LALT:
-        case SDLK_RALT:
-        case SDLK_LGUI:
-        case SDLK_RGUI:
-        case SDLK_MODE:
-        case SDLK_CAPSLOCK:
-        case SDLK_NUMLOCKCLEAR:
-        case SDLK_SCROLLLOCK:
-            return true;
-        default:
-            return false;
-    }
+// How long a display server may take to show the window, and to close it at the end.
+constexpr milliseconds kOpenTimeout{2000};
+constexpr milliseconds kCloseTimeout{2000};
+
+std::string displayAddress() {
+    const char* x11 = std::getenv("DISPLAY");
+    return x11 != nullptr ? "DISPLAY=" + quotedValue(x11) : "the display server";
 }
 
-// Set once the X server has gone away; the display's thread then waits in onServerLost for good.
-std::atomic<bool> serverLost{false};
-std::atomic<bool>* lostKey = nullptr;
-
-// Xlib cannot go on after its connection breaks, and ends the process when this handler
-// returns. The display's thread stays here instead and the program ends as if the window had
-// been closed, with its banner, rather than being cut short from under it.
-int onServerLost(::Display*) {
-    if (!serverLost.exchange(true)) {
-        reportProblem("the window's display server went away; ending as if the window were closed");
-        if (lostKey != nullptr) lostKey->store(true);
+// What to say about a window process that ended with `status`; empty when it said so itself
+// or when it ended as asked.
+std::string describeEnd(int status, const WindowLink& link) {
+    if (WIFSIGNALED(status)) {
+        return std::string("the window's process was ended by a signal (") +
+               strsignal(WTERMSIG(status)) + ")";
     }
-    for (;;)
-        pause();
-}
-
-void endWithoutXCleanUp(int status, void*) {
-    std::fflush(nullptr);
-    _exit(status);
+    if (!WIFEXITED(status)) return {};
+    switch (static_cast<WindowEnd>(WEXITSTATUS(status))) {
+        case WindowEnd::closed:
+        case WindowEnd::failedToOpen:
+        case WindowEnd::serverLost:
+        case WindowEnd::protocolError:
+            return {};
+        case WindowEnd::crashed:
+            return std::string("the window's display library crashed (") +
+                   strsignal(link.crashSignal.load()) + ")";
+    }
+    return "the window's display library ended its process (exit status " +
+           std::to_string(WEXITSTATUS(status)) + ")";
 }
 
 class WindowDisplay final : public Display {
   public:
-    explicit WindowDisplay(bool squarePixels) : squarePixels_(squarePixels) {}
-
     ~WindowDisplay() override {
-        {
-            const std::lock_guard<std::mutex> lock(mailboxLock_);
-            stop_.store(true);
-        }
-        mailboxSignal_.notify_one();
-        if (!thread_.joinable()) return;
-        // The server can go away at any moment, even while the thread closes the window; then
-        // the thread stays in onServerLost, holding Xlib's lock, and is never joined.
-        while (!finished_.load()) {
-            if (serverLost.load()) {
-                // The X libraries' own clean-up at exit would wait for that lock for ever.
-                thread_.detach();
-                on_exit(endWithoutXCleanUp, nullptr);
-                return;
+        if (channel_ >= 0) ::close(channel_);  // the window process closes the window and ends
+        if (pid_ > 0 && !reaped_) {
+            const auto deadline = std::chrono::steady_clock::now() + kCloseTimeout;
+            while (!reap(WNOHANG) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(milliseconds(1));
+            if (!reaped_) {
+                reportProblem(
+                    "the window's display server did not answer while the window "
+                    "closed; its process was stopped");
+                stopWindowProcess();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        thread_.join();
-    }
-
-    // Starts the display's thread and waits until the window is up or has failed.
-    bool start(std::string& why) {
-        std::promise<std::string> opened;
-        std::future<std::string> result = opened.get_future();
-        thread_ = std::thread([this, p = std::move(opened)]() mutable { run(p); });
-        // A display server that goes away while the window opens leaves the thread in
-        // onServerLost for good, so no answer comes: the program then ends as if the window had
-        // been closed, as it does when the server goes away later.
-        while (result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-            if (serverLost.load()) return true;
-        }
-        why = result.get();
-        return why.empty();  // on failure the destructor waits for the thread to close down
-    }
-
-    void refresh(const Frame& frame) override {
-        {
-            const std::lock_guard<std::mutex> lock(mailboxLock_);
-            std::memcpy(mailbox_.pixels.data(), frame.pixels.data(), kScreenBytes);
-            mailbox_.palette = frame.palette;
-            mailboxFull_ = true;
-        }
-        mailboxSignal_.notify_one();
-    }
-
-    bool keyWaiting() override { return key_.load(std::memory_order_relaxed); }
-
-  private:
-    void run(std::promise<std::string>& opened) {
-        std::string why = openWindow();
-        const bool ok = why.empty();
-        opened.set_value(std::move(why));
-        if (ok) loop();
-        closeWindow();
-        finished_.store(true);
-    }
-
-    std::string openWindow() {
-        // Signals stay with the program (Ctrl+C ends it as usual), not turned into window events.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        // An ordinary desktop window: the compositor stays on (SDL would ask to bypass it).
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // Only a display server counts: SDL would otherwise fall back to drivers that show
-        // nothing a person sees (or take over the console). SDL_VIDEODRIVER still overrides.
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER,
-                    wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
-        lostKey = &key_;
-        XSetIOErrorHandler(onServerLost);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
-        videoStarted_ = true;
-
-        SDL_Rect usable{0, 0, 1280, 1024};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        const Size first = firstWindowSize(usable.w, usable.h, squarePixels_);
-        window_ =
-            SDL_CreateWindow("PIXSHOW", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width,
-                             first.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) return SDL_GetError();
-        SDL_SetWindowMinimumSize(window_, 160, 100);
-        // No SDL_RENDERER_PRESENTVSYNC: presenting must never wait for a vertical blank.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ == nullptr)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) return SDL_GetError();
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-        if (texture_ == nullptr) return SDL_GetError();
-        draw();
-        return {};
-    }
-
-    void closeWindow() {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
-        lostKey = nullptr;
-    }
-
-    void loop() {
-        bool redraw = false;
-        while (!stop_.load()) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event) != 0)
-                redraw |= handle(event);
-            if (takeMailbox() || redraw) draw();
-            redraw = false;
-            std::unique_lock<std::mutex> lock(mailboxLock_);
-            mailboxSignal_.wait_for(lock, kEventInterval,
-                                    [this] { return mailboxFull_ || stop_.load(); });
+        if (link_ != nullptr) {
+            link_->~WindowLink();
+            munmap(link_, sizeof(WindowLink));
         }
     }
 
-    // Returns true when the window needs drawing again.
-    bool handle(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_QUIT:
-                key_.store(true);  // closing the window ends the program as a key does
-                return false;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) key_.store(true);
-                return event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-            case SDL_KEYDOWN:
-                return pressed(event.key.keysym);
-            default:
-                return false;
-        }
-    }
-
-    bool pressed(const SDL_Keysym& key) {
-        const bool alt = (key.mod & KMOD_ALT) != 0;
-        if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
-            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            return true;
-        }
-        if (key.sym == SDLK_F12 || key.sym == SDLK_PRINTSCREEN) {
-            saveNextScreenshot(".", {shown_.pixels, shown_.palette});
+    // Forks the window process and waits until the window is open or has failed.
+    bool start(const WindowOptions& options, std::string& why) {
+        void* block = mmap(nullptr, sizeof(WindowLink), PROT_READ | PROT_WRITE,
+                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            why = std::string("no memory to share with the window: ") + std::strerror(errno);
             return false;
         }
-        if (!isModifierOrLock(key.sym)) key_.store(true);
+        link_ = new (block) WindowLink;
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            why = std::string("no socket to the window: ") + std::strerror(errno);
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(ends[0]);
+            runWindowProcess(*link_, ends[1], options);
+        }
+        ::close(ends[1]);
+        if (pid_ < 0) {
+            ::close(ends[0]);
+            why = std::string("cannot start the window's process: ") + std::strerror(errno);
+            return false;
+        }
+        channel_ = ends[0];
+        const std::string answer = awaitAnswer();
+        if (!answer.empty() && answer[0] == kWindowOpened) {
+            opened_ = true;
+            return true;
+        }
+        if (answer.empty() && !reap(WNOHANG)) {
+            stopWindowProcess();
+            why = "no answer from the display server at " + displayAddress() + " within " +
+                  std::to_string(kOpenTimeout.count() / 1000) + " s";
+            return false;
+        }
+        reap(0);
+        why = !answer.empty() ? answer.substr(1) : describeEnd(status_, *link_);
+        if (why.empty()) why = "the window's process ended while the window opened";
         return false;
     }
 
-    bool takeMailbox() {
-        const std::lock_guard<std::mutex> lock(mailboxLock_);
-        if (!mailboxFull_) return false;
-        shown_ = mailbox_;
-        mailboxFull_ = false;
+    void refresh(const Frame& frame) override {
+        // The window process repaints on its own when the window is exposed or resized.
+        if (reaped_ || !frame.changed) return;
+        Picture& next = link_->pictures.back();
+        std::memcpy(next.pixels.data(), frame.pixels.data(), kScreenBytes);
+        next.palette = frame.palette;
+        link_->pictures.publish();
+        // A wake-up that does not fit (the window process is busy or stuck) is not needed: the
+        // bytes already waiting wake it.
+        const char wake = 1;
+        send(channel_, &wake, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+
+    bool hasOwnKeys() const override { return true; }
+
+    bool keyWaiting() override {
+        if (key_) return true;
+        // A window process that has ended, however it ended, is a closed window.
+        key_ = link_->key.load() || reaped_ || reap(WNOHANG);
+        return key_;
+    }
+
+  private:
+    // The window process's first message: kWindowOpened, or kWindowFailed and the reason; empty
+    // when it ended without a word or did not answer in time.
+    std::string awaitAnswer() {
+        std::string answer;
+        const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return answer;
+            pollfd fd{channel_, POLLIN, 0};
+            const int ready = poll(&fd, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return answer;
+            char chunk[512];
+            const ssize_t n = recv(channel_, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return answer;  // it ended
+            answer.append(chunk, static_cast<size_t>(n));
+            if (answer[0] == kWindowOpened) return answer;
+        }
+    }
+
+    void stopWindowProcess() {
+        stopped_ = true;
+        kill(pid_, SIGKILL);
+        reap(0);
+    }
+
+    // Collects the window process's end (waiting for it unless `flags` has WNOHANG) and reports
+    // what it did not report itself. True once it has ended.
+    bool reap(int flags) {
+        if (reaped_) return true;
+        int status = 0;
+        pid_t got = 0;
+        do {
+            got = waitpid(pid_, &status, flags);
+        } while (got < 0 && errno == EINTR);
+        if (got == 0) return false;
+        reaped_ = true;
+        if (got < 0) return true;  // collected elsewhere (a SIGCHLD handler of the program)
+        status_ = status;
+        if (opened_ && !stopped_) {
+            const std::string what = describeEnd(status, *link_);
+            if (!what.empty()) reportProblem(what + "; ending as if the window were closed");
+        }
         return true;
     }
 
-    void draw() {
-        std::array<Uint32, 256> argb;
-        for (size_t i = 0; i < argb.size(); ++i) {
-            const Rgb888 c = toRgb888(shown_.palette[i]);
-            argb[i] = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-        }
-        void* texels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &texels, &pitch) == 0) {
-            for (uint16_t y = 0; y < kScreenHeight; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + y * pitch);
-                const uint8_t* source = shown_.pixels.data() + y * kScreenWidth;
-                for (uint16_t x = 0; x < kScreenWidth; ++x)
-                    row[x] = argb[source[x]];
-            }
-            SDL_UnlockTexture(texture_);
-        }
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        const Box box = pictureBox(width, height, squarePixels_);
-        const SDL_Rect target{box.x, box.y, box.width, box.height};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        SDL_RenderPresent(renderer_);
-    }
-
-    const bool squarePixels_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> finished_{false};  // the thread has closed the window and is done
-    std::atomic<bool> key_{false};
-
-    // How often the thread looks at the window's events when no frame comes: keys, closing,
-    // resizing and exposure are seen within this time.
-    static constexpr std::chrono::milliseconds kEventInterval{4};
-
-    std::mutex mailboxLock_;
-    std::condition_variable mailboxSignal_;
-    Picture mailbox_;  // the newest frame from the keyboard poll, under mailboxLock_
-    bool mailboxFull_ = false;
-
-    // Owned by the display's thread.
-    Picture shown_;
-    bool videoStarted_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    WindowLink* link_ = nullptr;
+    pid_t pid_ = -1;
+    int channel_ = -1;
+    int status_ = 0;
+    bool opened_ = false;   // the window process said the window is open
+    bool stopped_ = false;  // this side ended the window process
+    bool reaped_ = false;
+    bool key_ = false;
 };
 
 }  // namespace
@@ -304,9 +218,15 @@ bool windowAvailable(std::string& why) {
     return false;
 }
 
-std::unique_ptr<Display> openWindow(std::string& why) {
-    auto display = std::make_unique<WindowDisplay>(machine().settings.squarePixels);
-    if (!display->start(why)) return nullptr;
+std::unique_ptr<Display> openWindow(const Settings& settings, std::string& why) {
+    auto display = std::make_unique<WindowDisplay>();
+    WindowOptions options;
+    // The program's name in capitals, as DOS shows it: PIXSHOW.
+    for (const char c : settings.programName)
+        options.title += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    options.screenshotName = settings.programName;
+    options.squarePixels = settings.squarePixels;
+    if (!display->start(options, why)) return nullptr;
     return display;
 }
 

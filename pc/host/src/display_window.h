@@ -6,6 +6,6 @@
 namespace pc {
 
 bool windowAvailable(std::string& why);
-std::unique_ptr<Display> openWindow(std::string& why);
+std::unique_ptr<Display> openWindow(const Settings& settings, std::string& why);
 
 }  // namespace pc

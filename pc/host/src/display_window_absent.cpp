@@ -8,7 +8,7 @@ bool windowAvailable(std::string& why) {
     return false;
 }
 
-std::unique_ptr<Display> openWindow(std::string& why) {
+std::unique_ptr<Display> openWindow(const Settings&, std::string& why) {
     windowAvailable(why);
     return nullptr;
 }

@@ -1,13 +1,14 @@
 // The console input status service (INT 21h AH=0Bh). Each poll is also the moment the display
 // may refresh: between passes is where a DOS program hands control to the machine.
 #include <conio.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
 
+#include "keyboard.h"
 #include "machine.h"
+#include "standard_input.h"
+#include "timing.h"
 
 namespace pc {
 namespace {
@@ -17,34 +18,40 @@ namespace {
 constexpr uint64_t kPollsPerClockRead = 32;
 
 // Standard input that is not a terminal counts as a key waiting once it has data or is at its
-// end; it is never read. A terminal is left to the display that reads it (or to Enter, for none).
+// end (it is never read), unless the display has keys of its own. A terminal is left to the
+// display that reads it, or else Enter in it is a key.
 bool inputWaiting(const KeyboardState& k, const Display* display) {
-    if (k.inputIsTerminal && display != nullptr && display->ownsStandardInput()) return false;
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) != 1) return false;
-    return (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (display != nullptr) {
+        if (k.inputIsTerminal && display->ownsStandardInput()) return false;
+        if (!k.inputIsTerminal && display->hasOwnKeys()) return false;
+    }
+    return standardInputReady();
 }
 
 bool refreshDue(KeyboardState& k) {
     if (k.polls != 1 && k.polls % kPollsPerClockRead != 0) return false;
     const Clock::time_point now = Clock::now();
     if (k.polls != 1 && now < k.nextRefresh) return false;
-    // Schedule from the due time, not from now, so the rate holds; after a stall, start afresh.
-    k.nextRefresh += kRefreshInterval;
-    if (k.nextRefresh <= now) k.nextRefresh = now + kRefreshInterval;
+    scheduleNext(k.nextRefresh, now, kRefreshInterval);
     return true;
 }
 
-// Shows the segment and notes a key that has arrived; called when a refresh is due.
+}  // namespace
+
 void refreshAndCheck(Machine& m) {
     KeyboardState& k = m.keyboard;
+    k.screenIdle = false;
     if (m.display && m.mode == 0x13) {
-        m.display->refresh({visibleScreen(), m.palette});
+        const bool changed = m.refreshed.changedSince({visibleScreen(), m.palette});
+        k.screenIdle = !changed;
+        m.display->refresh({visibleScreen(), m.palette, changed});
         if (m.recorder) m.recorder->refreshed({visibleScreen(), m.palette});
     }
     if (m.settings.keyAfter || k.keyWaiting) return;  // scripted runs ignore real input
     k.keyWaiting = (m.display && m.display->keyWaiting()) || inputWaiting(k, m.display.get());
 }
+
+namespace {
 
 int answer(const Machine& m) {
     if (m.settings.keyAfter) return m.keyboard.polls >= *m.settings.keyAfter;
@@ -62,8 +69,7 @@ int pacedPoll(Machine& m) {
     for (;;) {
         if (now >= k.nextRefresh) {
             refreshAndCheck(m);
-            k.nextRefresh += kRefreshInterval;
-            if (k.nextRefresh <= now) k.nextRefresh = now + kRefreshInterval;
+            scheduleNext(k.nextRefresh, now, kRefreshInterval);
         }
         if (answer(m) || now >= k.nextPoll) break;
         std::this_thread::sleep_until(std::min(k.nextPoll, k.nextRefresh));
@@ -73,6 +79,18 @@ int pacedPoll(Machine& m) {
     // starts afresh instead of running fast to catch up.
     k.nextPoll += slot;
     if (k.nextPoll < now) k.nextPoll = now;
+    return answer(m);
+}
+
+// A poll while the screen stands still and no key is waiting: instead of returning at once to
+// a program that spins on kbhit(), it sleeps until the next refresh is due and refreshes then.
+// A program that draws between polls never gets here, since its screen changes between
+// refreshes. Scripted keys (VGAFX_KEY_AFTER) count polls, so those runs never rest.
+int restingPoll(Machine& m) {
+    KeyboardState& k = m.keyboard;
+    std::this_thread::sleep_until(k.nextRefresh);
+    scheduleNext(k.nextRefresh, Clock::now(), kRefreshInterval);
+    refreshAndCheck(m);
     return answer(m);
 }
 
@@ -86,5 +104,7 @@ int kbhit() {
         m.recorder->poll({pc::visibleScreen(), m.palette});
     if (m.settings.speed) return pc::pacedPoll(m);
     if (pc::refreshDue(m.keyboard)) pc::refreshAndCheck(m);
+    if (m.keyboard.screenIdle && !m.settings.keyAfter && !m.keyboard.keyWaiting) [[unlikely]]
+        return pc::restingPoll(m);
     return pc::answer(m);
 }

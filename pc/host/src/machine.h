@@ -2,22 +2,17 @@
 // Segment A000h itself lives beside it (pc.h) so that stores compile to plain memory writes.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
 #include "display.h"
 #include "palette.h"
 #include "recorder_gif.h"
+#include "screen_changes.h"
 #include "settings.h"
+#include "timing.h"
 
 namespace pc {
-
-using Clock = std::chrono::steady_clock;
-
-// 25.175 MHz dot clock / (800 x 449 dots a frame): the refresh rate of mode 13h, about 70.086 Hz.
-inline constexpr std::chrono::nanoseconds kRefreshInterval{800LL * 449 * 1'000'000'000 /
-                                                           25'175'000};
 
 struct KeyboardState {
     uint64_t polls = 0;       // kbhit calls since the start of the program
@@ -25,6 +20,9 @@ struct KeyboardState {
     bool inputIsTerminal = false;
     Clock::time_point nextRefresh{};
     Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return
+    // The last refresh found the screen as the one before: until it changes, a poll may rest
+    // until the next refresh instead of spinning.
+    bool screenIdle = false;
 };
 
 struct Machine {
@@ -33,6 +31,7 @@ struct Machine {
     Palette palette{};
     std::unique_ptr<Display> display;
     KeyboardState keyboard;
+    ScreenChanges refreshed;                // what the last refresh showed
     std::unique_ptr<GifRecorder> recorder;  // set while VGAFX_RECORD is recording
 };
 

@@ -12,9 +12,9 @@
 
 #include <pc.h>
 
-#include "machine.h"
+#include "report.h"
 #include "screen_files.h"
-#include "settings.h"
+#include "timing.h"
 
 namespace pc {
 namespace {

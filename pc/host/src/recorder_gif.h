@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "frame.h"
 #include "palette.h"
 #include "screen_files.h"
 

@@ -14,7 +14,7 @@
 
 #include <pc.h>
 
-#include "settings.h"
+#include "report.h"
 
 namespace pc {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "display.h"
+#include "frame.h"
 
 namespace pc {
 

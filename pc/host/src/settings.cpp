@@ -1,15 +1,15 @@
 #include "settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 namespace pc {
 
-void reportProblem(const std::string& message) {
-    std::fprintf(stderr, "vgafx: %s\n", message.c_str());
-}
-
 namespace {
+
+// Room for "_NNNNNNNNN.png" and a temporary suffix within a file name's 255 bytes.
+constexpr size_t kLongestProgramName = 200;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -58,25 +58,6 @@ Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::str
     return {std::nullopt, "is not one of " + list};
 }
 
-std::string quotedValue(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (b >= 0x20 && b < 0x7F) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
-    }
-    return out + "\"";
-}
-
 namespace {
 
 // The same result, explained in the setting's own words instead of the parser's.
@@ -92,6 +73,39 @@ std::string readPath(const char* name) {
     if (value == nullptr) return {};
     if (*value == '\0') reportProblem(std::string(name) + " is empty; no file is written");
     return value;
+}
+
+}  // namespace
+
+std::string unfitProgramName(std::string_view name) {
+    if (name.empty()) return "is empty";
+    if (name.size() > kLongestProgramName)
+        return "is longer than " + std::to_string(kLongestProgramName) + " bytes";
+    if (name == "." || name == "..") return "is no file name";
+    for (const char c : name) {
+        if (c == '/') return "has a slash";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "has a control character";
+    }
+    return {};
+}
+
+namespace {
+
+// The name the program was started by, as the shell shows it; "vgafx" when it cannot serve.
+std::string startedName() {
+    const std::string_view name = program_invocation_short_name;
+    return unfitProgramName(name).empty() ? std::string(name) : std::string("vgafx");
+}
+
+std::string readProgramName() {
+    const char* text = std::getenv("VGAFX_NAME");
+    if (text == nullptr) return startedName();
+    const std::string why = unfitProgramName(text);
+    if (why.empty()) return text;
+    const std::string name = startedName();
+    reportProblem("VGAFX_NAME=" + quotedValue(text) + " " + why + "; naming the program \"" + name +
+                  "\"");
+    return name;
 }
 
 }  // namespace
@@ -133,9 +147,19 @@ Settings readSettings() {
         },
         "showing the 4:3 shape of a VGA monitor");
     s.squarePixels = aspect == size_t{1};
+    static constexpr const char* kTerminalGraphics[] = {"kitty", "sixel", "blocks"};
+    const auto graphics = readSetting(
+        "VGAFX_TERMINAL",
+        [](std::string_view t) {
+            return withReason(parseChoice(t, {"kitty", "sixel", "blocks"}),
+                              "is not \"kitty\", \"sixel\" or \"blocks\"");
+        },
+        "choosing by what the terminal answers");
+    if (graphics) s.terminalGraphics = kTerminalGraphics[*graphics];
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
     s.recordPath = readPath("VGAFX_RECORD");
+    s.programName = readProgramName();
     s.recordPolls = readSetting(
         "VGAFX_RECORD_POLLS",
         [](std::string_view t) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "report.h"
+
 namespace pc {
 
 struct Settings {
@@ -19,14 +21,18 @@ struct Settings {
     std::optional<uint64_t> recordPolls;  // VGAFX_RECORD_POLLS: one frame per this many polls
     std::optional<uint64_t> speed;        // VGAFX_SPEED: at most this many keyboard polls a second
     bool squarePixels = false;            // VGAFX_ASPECT=square: pixels as wide as tall, not 4:3
+    // VGAFX_NAME, else the name the program was started by: the window's title (in capitals, as
+    // DOS shows a program's name) and the start of screenshot names (NAME_0001.png).
+    std::string programName;
+    std::string terminalGraphics;  // VGAFX_TERMINAL: kitty, sixel or blocks; empty: as answered
 };
+
+// Why `name` cannot name the program (empty when it can): it becomes part of file names.
+std::string unfitProgramName(std::string_view name);
 
 // Reads the settings from the environment. A value that makes no sense gets one line on standard
 // error naming the setting, the value and what is done instead.
 Settings readSettings();
-
-// Writes one line "vgafx: <message>" to standard error.
-void reportProblem(const std::string& message);
 
 // What parsing one setting's text gave: the value, or why the text is not one ("is empty",
 // "is negative", ...), worded to follow NAME="text".
@@ -41,10 +47,6 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
 
 // One of `names`, exactly as written there: its index in the list.
 Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names);
-
-// The text of a setting as it appears in a message: quoted, with control characters and other
-// bytes that are not printable ASCII escaped, so that the message stays on one line.
-std::string quotedValue(std::string_view text);
 
 // Reads setting `name` with `parse` (text -> Parsed<T>). Unset gives nullopt without a word; a
 // value that does not parse gives nullopt and one line: NAME="text" <why>; <fallback>.

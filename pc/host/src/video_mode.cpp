@@ -14,7 +14,7 @@ void enterGraphicsMode(Machine& m) {
     // Bit 7 of AL is clear, so the BIOS clears video memory; it also loads the default DAC table.
     std::memset(detail::segmentA000.bytes, 0, kSegmentBytes);
     m.palette = defaultPalette();
-    if (m.mode != 0x13 || !m.display) m.display = openDisplay(m.settings.display);
+    if (m.mode != 0x13 || !m.display) m.display = openDisplay(m.settings);
     m.mode = 0x13;
     if (!m.settings.recordPath.empty() && !m.recorder) {
         const uint64_t polls = m.settings.recordPolls.value_or(

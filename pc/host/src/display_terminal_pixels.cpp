@@ -1,0 +1,170 @@
+#include "display_terminal_pixels.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "standard_input.h"
+#include "terminal_kitty.h"
+#include "terminal_output.h"
+#include "terminal_pixels_image.h"
+#include "terminal_pixels_layout.h"
+#include "terminal_restore.h"
+#include "terminal_sixel.h"
+#include "timing.h"
+
+namespace pc {
+namespace {
+
+// Default colours, then the screen erased in black (not in the terminal's own background, which
+// may be light), so that the picture has black around it.
+constexpr char kBlackScreen[] = "\x1b[0m\x1b[48;2;0;0;0m\x1b[2J\x1b[0m";
+
+class PixelTerminalDisplay final : public Display {
+  public:
+    PixelTerminalDisplay(const TerminalChoice& choice, bool squarePixels)
+        : kitty_(choice.graphics == TerminalGraphics::kKitty),
+          squarePixels_(squarePixels),
+          knownCellWidth_(choice.cellWidth),
+          knownCellHeight_(choice.cellHeight),
+          keyTyped_(choice.keyTyped) {
+        // Every way out removes the image, so that none is left over the shell's text.
+        if (kitty_) terminal::setLeaveExtra(kKittyDeleteAll);
+    }
+
+    ~PixelTerminalDisplay() override {
+        terminal::leave();
+        terminal::setLeaveExtra({});
+    }
+
+    void refresh(const Frame& frame) override {
+        if (broken_ || !terminal::readyToDraw()) return;
+        const Clock::time_point start = Clock::now();
+        if (terminal::takeRedrawRequest()) {
+            redraw_ = true;
+            output_.drop();  // the picture is drawn whole again anyway
+        }
+        // Not more often than the terminal can take: while bytes of the last frame wait for room
+        // or in the terminal's output queue, or until the time since the last frame is kBudget
+        // times what making it took, frames are skipped.
+        if (output_.busy()) {
+            send();
+            return;
+        }
+        if (start < nextFrame_ || unsentBytes() > 0) return;
+        std::string& bytes = output_.nextFrame();
+        if (redraw_) {
+            redraw_ = false;
+            place();
+            drawWhole(frame, bytes);
+        } else if (frame.palette != palette_) {
+            palette_ = frame.palette;
+            colours_ = screenColours(palette_);
+            drawRects(frame.pixels, {{0, 0, scale_->width, scale_->height}}, bytes);
+        } else {
+            drawRects(frame.pixels,
+                      changedRects(shown_, frame.pixels, *scale_, grid_.cellHeight,
+                                   kitty_ ? 1 : grid_.cellWidth),
+                      bytes);
+        }
+        shown_.assign(frame.pixels.begin(), frame.pixels.end());
+        send();
+        const Clock::time_point end = Clock::now();
+        nextFrame_ = end + (end - start) * (kBudget - 1);
+    }
+
+    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
+
+    bool ownsStandardInput() const override { return true; }
+
+  private:
+    void place() {
+        winsize size{};
+        grid_ = {80, 24, knownCellWidth_, knownCellHeight_};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+            grid_.columns = size.ws_col;
+            grid_.rows = size.ws_row;
+            if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+                grid_.cellWidth = size.ws_xpixel / size.ws_col;
+                grid_.cellHeight = size.ws_ypixel / size.ws_row;
+            }
+        }
+        grid_.cellWidth = std::max(grid_.cellWidth, 1);
+        grid_.cellHeight = std::max(grid_.cellHeight, 1);
+        placement_ = placePicture(grid_, squarePixels_, !kitty_, !kitty_);
+        scale_.emplace(placement_.width, placement_.height);
+    }
+
+    static void moveTo(int column, int row, std::string& bytes) {
+        bytes += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    }
+
+    void drawWhole(const Frame& frame, std::string& bytes) {
+        palette_ = frame.palette;
+        colours_ = screenColours(palette_);
+        if (kitty_) bytes += kKittyDeleteAll;
+        bytes += kBlackScreen;
+        if (kitty_) {
+            moveTo(placement_.column, placement_.row, bytes);
+            appendKittyImage(frame.pixels, colours_, *scale_, placement_.offsetX,
+                             placement_.offsetY, bytes);
+        } else {
+            drawRects(frame.pixels, {{0, 0, scale_->width, scale_->height}}, bytes);
+        }
+    }
+
+    void drawRects(std::span<const uint8_t> pixels, const std::vector<PixelRect>& rects,
+                   std::string& bytes) {
+        for (const PixelRect& r : rects) {
+            if (kitty_) {
+                appendKittyEdit(pixels, colours_, *scale_, r, bytes);
+            } else {
+                // Rectangles start on cell corners, and so does the picture.
+                moveTo(placement_.column + r.x / grid_.cellWidth,
+                       placement_.row + r.y / grid_.cellHeight, bytes);
+                appendSixelImage(pixels, colours_, *scale_, r, bytes);
+            }
+        }
+    }
+
+    static int unsentBytes() {
+        int queued = 0;
+        if (ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0) return 0;
+        return queued;
+    }
+
+    void send() {
+        if (!output_.pump()) broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
+    }
+
+    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
+    // terminal gets fewer frames, the machine is not slowed.
+    static constexpr int kBudget = 50;
+
+    const bool kitty_;
+    const bool squarePixels_;
+    const int knownCellWidth_;
+    const int knownCellHeight_;
+    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
+    CellGrid grid_{80, 24, 1, 1};
+    PixelPlacement placement_{};
+    std::optional<PictureScale> scale_;
+    Palette palette_{};
+    ScreenColours colours_{};
+    std::vector<uint8_t> shown_;  // the screen as the frames made so far leave the terminal
+    TerminalOutput output_;
+    Clock::time_point nextFrame_{};
+    bool redraw_ = true;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> openPixelTerminal(const TerminalChoice& choice, bool squarePixels) {
+    return std::make_unique<PixelTerminalDisplay>(choice, squarePixels);
+}
+
+}  // namespace pc

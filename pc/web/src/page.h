@@ -1,0 +1,30 @@
+// The page around the program: the few JavaScript functions (page_library.js) that the web PC
+// calls. The screen, the palette and the keys live on the JavaScript side; the PC hands it
+// addresses in WebAssembly memory, which JavaScript reads in place.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Mode 13h begins: the canvas replaces the text console; `rgb888` is 256 entries of red, green
+// and blue bytes, the colours the canvas shows for the 256 indices; `squarePixels` non-zero shows
+// pixels as wide as tall instead of the 4:3 picture of a VGA monitor.
+void vgafx_page_enter_graphics(const uint8_t* rgb888, int squarePixels);
+
+// Draws the 64000 bytes at `pixels` on the canvas through the palette given on entering.
+void vgafx_page_show(const uint8_t* pixels);
+
+// Mode 03h: the canvas gives way to the text console, which shows all output so far.
+void vgafx_page_leave_graphics();
+
+// Non-zero once a key, a click or a tap has reached the picture; it stays so.
+int vgafx_page_key_waiting();
+
+// Hands control to the browser until the events that are waiting (input, script calls, a frame
+// to paint) have run, then continues. Asynchronous: the program's stack is saved and restored.
+void vgafx_page_yield();
+
+// Hands control to the browser for about `ms` milliseconds. Asynchronous, as above.
+void vgafx_page_sleep(double ms);
+}

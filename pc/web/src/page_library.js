@@ -1,0 +1,28 @@
+// The JavaScript half of the web PC's page interface (page.h). The page itself (canvas, console,
+// keys) is set up in page_ui.js, which runs first and leaves it in Module.vgafxPage.
+mergeInto(LibraryManager.library, {
+  vgafx_page_enter_graphics: function (rgb888, squarePixels) {
+    Module.vgafxPage.enterGraphics(HEAPU8.subarray(rgb888, rgb888 + 768), squarePixels !== 0);
+  },
+  vgafx_page_show: function (pixels) {
+    Module.vgafxPage.show(HEAPU8.subarray(pixels, pixels + 64000));
+  },
+  vgafx_page_leave_graphics: function () {
+    Module.vgafxPage.leaveGraphics();
+  },
+  vgafx_page_key_waiting: function () {
+    return Module.vgafxPage.keyWaiting ? 1 : 0;
+  },
+  vgafx_page_yield__deps: ['$Asyncify'],
+  vgafx_page_yield: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.vgafxPage.yieldThen(wakeUp);
+    });
+  },
+  vgafx_page_sleep__deps: ['$Asyncify'],
+  vgafx_page_sleep: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      setTimeout(wakeUp, ms);
+    });
+  },
+});

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""The terminal display's question to the terminal, against a fake terminal on a pseudo-terminal
+that answers as kitty, as a sixel terminal, as neither, or never: the choice named on standard
+error, what is drawn, keys typed while the answers are awaited, and VGAFX_TERMINAL.
+
+usage: terminal_detection_test.py PIXSHOW"""
+
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+import harness
+
+ROWS, COLUMNS, WIDTH, HEIGHT = 30, 100, 1000, 600  # cells of 10 x 20 pixels
+
+ANSWERS = {
+    "kitty": b"\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[6;20;10t\x1b[?62;c",
+    "sixel": b"\x1b[?1;0;1024S\x1b[?63;1;2;4;6;9;15;22c",
+    "neither": b"\x1b[?62;1;6c",
+    "never": b"",
+}
+QUERY_END = b"\x1b[c"
+KITTY_IMAGE = b"\x1b_Ga=T,"
+SIXEL_IMAGE = b"\x1bP0;1;0q"
+HALF_BLOCK = "\u2580".encode()
+
+
+class FakeTerminal:
+    """pixshow on a pseudo-terminal whose other end this test reads and answers."""
+
+    def __init__(self, pixshow, answer, prefix=b"", **settings):
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, WIDTH, HEIGHT))
+        env = harness.clean_env(VGAFX_DISPLAY="terminal", TERM="xterm-256color", **settings)
+        env.pop("TMUX", None)
+        env.update({k: v for k, v in settings.items()})
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([pixshow], env=env, stdin=slave, stdout=slave,
+                                     stderr=subprocess.PIPE, start_new_session=True,
+                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.output = b""
+        self.answer, self.prefix = ANSWERS[answer], prefix
+        self.answered = False
+
+    def pump(self, seconds, until=None):
+        """Reads what pixshow writes for up to `seconds`, answering the queries once they are
+        all there; stops early when `until` appears in the output."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if until is not None and until in self.output:
+                return True
+            ready, _, _ = select.select([self.master], [], [], 0.05)
+            if not ready:
+                if self.proc.poll() is not None:
+                    break
+                continue
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            self.output += data
+            if not self.answered and QUERY_END in self.output:
+                self.answered = True
+                os.write(self.master, self.prefix + self.answer)
+        return until is not None and until in self.output
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    def finish(self, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None and time.monotonic() < deadline:
+            self.pump(0.2)
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("pixshow did not end")
+        self.pump(0.2)
+        os.close(self.master)
+        return self.proc.stderr.read().decode()
+
+
+def choice_line(stderr):
+    lines = [l for l in stderr.splitlines() if l.startswith("vgafx: terminal display: ")]
+    assert len(lines) == 1, f"expected the choice named once, got {stderr!r}"
+    return lines[0]
+
+
+def test_each_kind_of_terminal(pixshow):
+    expected = {
+        "kitty": ("kitty graphics", KITTY_IMAGE),
+        "sixel": ("sixel", SIXEL_IMAGE),
+        "neither": ("half blocks", HALF_BLOCK),
+        "never": ("half blocks", HALF_BLOCK),
+    }
+    for answer, (name, drawing) in expected.items():
+        t = FakeTerminal(pixshow, answer)
+        assert t.pump(5, until=drawing), \
+            f"{answer}: no {drawing!r} drawn within 5 s; output began {t.output[:200]!r}"
+        drawn_after = time.monotonic() - t.started
+        t.type(b"q")
+        stderr = t.finish()
+        line = choice_line(stderr)
+        assert name in line, f"{answer}: chose {line!r}"
+        assert t.proc.returncode == 0, f"{answer}: exit status {t.proc.returncode}"
+        assert t.output.count(QUERY_END) == 1, f"{answer}: the queries went out more than once"
+        if answer == "never":
+            assert drawn_after < 1.0, f"a silent terminal held the start for {drawn_after:.2f} s"
+        tail = t.output[t.output.rfind(drawing):]
+        assert b"\x1b[?1049l" in tail, f"{answer}: the main screen is not back at the end"
+        if answer == "kitty":
+            assert tail.find(b"\x1b_Ga=d,d=A") < tail.find(b"\x1b[?1049l"), \
+                "kitty: the image is not deleted before the main screen comes back"
+        print(f"ok: {answer}: {line} (drawn after {drawn_after:.2f} s)")
+
+
+def test_keys_typed_while_asking_are_kept(pixshow):
+    """A key typed before the terminal's answer arrives (or with no answer at all) is a key: the
+    demo ends on it without any other key."""
+    for answer in ("kitty", "sixel", "never"):
+        t = FakeTerminal(pixshow, answer, prefix=b"x")
+        if answer == "never":
+            t.pump(0.1, until=QUERY_END)
+            t.type(b"x")
+        stderr = t.finish(timeout=5)
+        assert t.proc.returncode == 0, f"{answer}: exit status {t.proc.returncode}"
+        choice_line(stderr)
+        print(f"ok: a key typed while asking a terminal that answers {answer} ended the demo")
+
+
+def test_forcing(pixshow):
+    cases = [
+        # (answer, VGAFX_TERMINAL, expected choice, refusal expected, queries expected)
+        ("kitty", "sixel", "kitty graphics", True, True),
+        ("sixel", "kitty", "sixel", True, True),
+        ("neither", "sixel", "half blocks", True, True),
+        ("kitty", "blocks", "half blocks", False, False),
+        ("kitty", "sideways", "kitty graphics", False, True),
+    ]
+    for answer, forced, name, refused, asked in cases:
+        t = FakeTerminal(pixshow, answer, VGAFX_TERMINAL=forced)
+        t.pump(3, until=HALF_BLOCK if "half" in name else
+               (KITTY_IMAGE if "kitty" in name else SIXEL_IMAGE))
+        t.type(b"q")
+        stderr = t.finish()
+        line = choice_line(stderr)
+        assert name in line, f"{answer} forced {forced}: chose {line!r}"
+        said = f'VGAFX_TERMINAL="{forced}" cannot be honoured' in stderr
+        assert said == refused, f"{answer} forced {forced}: {stderr!r}"
+        assert (QUERY_END in t.output) == asked, f"{answer} forced {forced}: queries {asked}?"
+        if forced == "sideways":
+            assert 'VGAFX_TERMINAL="sideways" is not' in stderr, stderr
+        print(f"ok: {answer} with VGAFX_TERMINAL={forced}: {line}")
+    # Inside tmux nothing is asked unless a choice is forced.
+    t = FakeTerminal(pixshow, "kitty", TMUX="/tmp/tmux-0/default,1,0")
+    t.pump(3, until=HALF_BLOCK)
+    t.type(b"q")
+    line = choice_line(t.finish())
+    assert "half blocks" in line and "tmux" in line, line
+    assert QUERY_END not in t.output, "asked the terminal inside tmux"
+    t = FakeTerminal(pixshow, "kitty", TMUX="/tmp/tmux-0/default,1,0", VGAFX_TERMINAL="kitty")
+    t.pump(3, until=KITTY_IMAGE)
+    t.type(b"q")
+    line = choice_line(t.finish())
+    assert "kitty" in line, line
+    print("ok: inside tmux, half blocks unless forced")
+
+
+def main():
+    pixshow = sys.argv[1]
+    test_each_kind_of_terminal(pixshow)
+    test_keys_typed_while_asking_are_kept(pixshow)
+    test_forcing(pixshow)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,309 @@
+// The library's fast paths against the step-by-step model of its routines: every call of a large
+// table of shapes - random ones, ones at and around each edge of the screen, ones far off it and
+// ones at the ends of the 16-bit range - must leave the whole segment exactly as the model leaves
+// its copy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "models/beyond_screen.h"
+#include "models/screen.h"
+#include "models/shape.h"
+#include "vgafx.h"
+
+namespace {
+
+using shapes::Kind;
+using shapes::Shape;
+
+// Draws the shapes one after another, on the library's screen and on the model's, starting both
+// from a cleared screen every few shapes, and stops at the first call after which they differ or
+// after which a byte past the screen changed. With Table::BeforeInit the table is emptied again
+// after each initVgafx, as it is before the first.
+enum class Table { Filled, BeforeInit };
+void expectSameAsModel(const std::vector<Shape>& shapes, Table table = Table::Filled) {
+    auto model = std::make_unique<model::Screen>();
+    stepwise::ScreenSink sink{*model};
+    shapes::Stepwise<stepwise::ScreenSink> stepModel{sink};
+    shapes::Library library;
+    const auto screen = pc::videoMemory();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (i % 64 == 0) {
+            initVgafx();
+            model::plantBeyondScreen();
+            model->px.fill(0);
+            model->rowZero = table == Table::BeforeInit;
+            if (model->rowZero) std::fill(std::begin(offsetTable), std::end(offsetTable), 0);
+        }
+        shapes::draw(library, shapes[i]);
+        shapes::draw(stepModel, shapes[i]);
+        const auto diff = std::mismatch(model->px.begin(), model->px.end(), screen.begin());
+        if (diff.first != model->px.end()) {
+            const auto offset = diff.first - model->px.begin();
+            FAIL() << shapes::describe(shapes[i]) << ": byte " << offset << " (x " << offset % 320
+                   << ", y " << offset / 320 << ") is " << int{*diff.second} << ", the model has "
+                   << int{*diff.first};
+        }
+        if (const auto beyond = model::changedBeyondScreen()) {
+            FAIL() << shapes::describe(shapes[i]) << ": offset " << *beyond
+                   << " past the screen was written";
+        }
+    }
+}
+
+// Coordinates and sizes at which clipping and 16-bit arithmetic change their course.
+constexpr std::array<int16_t, 41> kEdgeValues = {
+    -32768, -32767, -20000, -16385, -16384, -16383, -640,  -321, -320, -319, -200,
+    -199,   -60,    -50,    -49,    -2,     -1,     0,     1,    2,    48,   49,
+    50,     99,     100,    159,    160,    198,    199,   200,  201,  270,  318,
+    319,    320,    321,    370,    16383,  16384,  32766, 32767};
+
+class Values {
+  public:
+    explicit Values(uint32_t seed) : engine_(seed) {}
+    int16_t between(int lo, int hi) {
+        return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(engine_));
+    }
+    int16_t any() { return between(INT16_MIN, INT16_MAX); }
+    int16_t edge() { return kEdgeValues[between(0, kEdgeValues.size() - 1)]; }
+    uint8_t color() { return static_cast<uint8_t>(between(1, 255)); }
+
+  private:
+    std::mt19937 engine_;
+};
+
+// Random shapes of one kind: with the demo's arguments, around the screen, from the edge
+// values, and anywhere in the 16-bit range.
+std::vector<Shape> randomShapes(Kind kind, int count, int sizeLimit) {
+    Values v(1234u + static_cast<uint32_t>(kind));
+    std::vector<Shape> shapes;
+    for (int i = 0; i < count; ++i) {
+        Shape s{kind, 0, 0, 0, 0, v.color()};
+        switch (i % 4) {
+            case 0:  // what the demo draws
+                s.a = v.between(0, 319);
+                s.b = v.between(0, 199);
+                s.c = kind == Kind::Line ? v.between(0, 319) : v.between(0, 49);
+                s.d = kind == Kind::Line ? v.between(0, 199) : v.between(0, 49);
+                break;
+            case 1:  // partly or wholly off the screen, near it
+                s.a = v.between(-sizeLimit, 319 + sizeLimit);
+                s.b = v.between(-sizeLimit, 199 + sizeLimit);
+                s.c = kind == Kind::Line ? v.between(-sizeLimit, 319 + sizeLimit)
+                                         : v.between(-sizeLimit / 4, sizeLimit);
+                s.d = kind == Kind::Line ? v.between(-sizeLimit, 199 + sizeLimit)
+                                         : v.between(-sizeLimit / 4, sizeLimit);
+                break;
+            case 2:
+                s.a = v.edge();
+                s.b = v.edge();
+                s.c = v.edge();
+                s.d = v.edge();
+                break;
+            default:
+                s.a = v.any();
+                s.b = v.any();
+                s.c = v.any();
+                s.d = v.any();
+                break;
+        }
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+// Start points and lengths that put the first or last pixel just before, on, or just past an
+// edge: the starts -1, 0, 1 and the middle, and ends one before, on and one past each edge.
+std::vector<int16_t> edgeStarts(int size) {
+    return {-2, -1, 0, 1, static_cast<int16_t>(size / 2)};
+}
+std::vector<int16_t> edgeEnds(int size) {
+    return {-1,
+            0,
+            1,
+            static_cast<int16_t>(size - 2),
+            static_cast<int16_t>(size - 1),
+            static_cast<int16_t>(size),
+            static_cast<int16_t>(size + 1)};
+}
+
+// Boxes (x, y, width, height) whose sides lie on, just inside or just outside the screen's edges;
+// as extents, w and h are differences of end minus start, so negative ones appear too.
+std::vector<Shape> edgeBoxes(Kind kind, int endAdjust) {
+    std::vector<Shape> shapes;
+    uint8_t color = 1;
+    for (int16_t x : edgeStarts(320)) {
+        for (int16_t xe : edgeEnds(320)) {
+            for (int16_t y : edgeStarts(200)) {
+                for (int16_t ye : edgeEnds(200)) {
+                    const auto w = static_cast<int16_t>(xe - x + endAdjust);
+                    const auto h = static_cast<int16_t>(ye - y + endAdjust);
+                    shapes.push_back({kind, x, y, w, h, color});
+                    color = static_cast<uint8_t>(color % 255 + 1);
+                }
+            }
+        }
+    }
+    return shapes;
+}
+
+// The word store the spans are built on: little-endian, and wrapping at the end of the segment
+// as a real-mode offset does, whether or not the compiler widens it.
+TEST(WordStores, AreLittleEndianAndWrapAtTheSegmentEnd) {
+    struct Case {
+        uint16_t offset;
+        uint16_t low;  // where the low byte lands
+        uint16_t high;
+    };
+    const Case cases[] = {
+        {0, 0, 1}, {63999, 63999, 64000}, {0xFFFE, 0xFFFE, 0xFFFF}, {0xFFFF, 0xFFFF, 0}};
+    for (const Case& c : cases) {
+        initVgafx();
+        pc::storeWord(c.offset, 0x1234);
+        const auto memory = pc::videoMemory();
+        EXPECT_EQ(memory[c.low], 0x34) << "offset " << c.offset;
+        EXPECT_EQ(memory[c.high], 0x12) << "offset " << c.offset;
+        EXPECT_EQ(std::count(memory.begin(), memory.end(), 0), pc::kSegmentBytes - 2)
+            << "offset " << c.offset;
+    }
+}
+
+std::vector<Shape> pixelShapes() {
+    std::vector<Shape> shapes = randomShapes(Kind::Pixel, 4000, 100);
+    for (int16_t x : kEdgeValues) {
+        for (int16_t y : kEdgeValues)
+            shapes.push_back({Kind::Pixel, x, y, 0, 0, 7});
+    }
+    return shapes;
+}
+
+std::vector<Shape> lineShapes() {
+    std::vector<Shape> shapes = randomShapes(Kind::Line, 20000, 400);
+    // Every pair of points on, just inside and just outside the four edges and corners.
+    const int16_t xs[] = {-1, 0, 1, 160, 318, 319, 320};
+    const int16_t ys[] = {-1, 0, 1, 100, 198, 199, 200};
+    uint8_t color = 1;
+    for (int16_t x1 : xs) {
+        for (int16_t y1 : ys) {
+            for (int16_t x2 : xs) {
+                for (int16_t y2 : ys) {
+                    shapes.push_back({Kind::Line, x1, y1, x2, y2, color});
+                    color = static_cast<uint8_t>(color % 255 + 1);
+                }
+            }
+        }
+    }
+    return shapes;
+}
+
+std::vector<Shape> circleShapes() {
+    std::vector<Shape> shapes = randomShapes(Kind::Circle, 6000, 200);
+    // Each radius with the circle touching each edge from inside, on it, and one past it.
+    uint8_t color = 1;
+    for (int16_t r = -3; r <= 110; ++r) {
+        for (int16_t d = -1; d <= 1; ++d) {
+            const auto left = static_cast<int16_t>(r + d);
+            const auto right = static_cast<int16_t>(319 - r + d);
+            const auto top = static_cast<int16_t>(r + d);
+            const auto bottom = static_cast<int16_t>(199 - r + d);
+            for (const auto& [x, y] :
+                 {std::pair{left, int16_t{100}}, std::pair{right, int16_t{100}},
+                  std::pair{int16_t{160}, top}, std::pair{int16_t{160}, bottom},
+                  std::pair{left, top}, std::pair{right, bottom}}) {
+                shapes.push_back({Kind::Circle, x, y, r, 0, color});
+                color = static_cast<uint8_t>(color % 255 + 1);
+            }
+        }
+    }
+    return shapes;
+}
+
+std::vector<Shape> spanShapes() {
+    std::vector<Shape> shapes = randomShapes(Kind::Span, 8000, 400);
+    for (const Shape& box : edgeBoxes(Kind::Span, 1)) {
+        shapes.push_back({Kind::Span, box.a, box.b, box.c, 0, box.color});
+    }
+    return shapes;
+}
+
+std::vector<Shape> barShapes() {
+    std::vector<Shape> shapes = randomShapes(Kind::Bar, 8000, 400);
+    const std::vector<Shape> boxes = edgeBoxes(Kind::Bar, 1);  // bars end one before x + width
+    shapes.insert(shapes.end(), boxes.begin(), boxes.end());
+    return shapes;
+}
+
+std::vector<Shape> rectShapes() {
+    std::vector<Shape> shapes = randomShapes(Kind::Rect, 8000, 400);
+    const std::vector<Shape> boxes = edgeBoxes(Kind::Rect, 0);  // outlines end on x + width
+    shapes.insert(shapes.end(), boxes.begin(), boxes.end());
+    return shapes;
+}
+
+// The table for each routine: random shapes of the four sorts, and the edge cases above.
+std::vector<Shape> shapesOf(Kind kind) {
+    return shapes::withKind(kind, []<Kind K>() {
+        if constexpr (K == Kind::Pixel) return pixelShapes();
+        if constexpr (K == Kind::Line) return lineShapes();
+        if constexpr (K == Kind::Circle) return circleShapes();
+        if constexpr (K == Kind::Rect) return rectShapes();
+        if constexpr (K == Kind::Bar) return barShapes();
+        if constexpr (K == Kind::Span) return spanShapes();
+    });
+}
+
+class FastPaths : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(FastPaths, MatchTheStepwiseModel) {
+    expectSameAsModel(shapesOf(GetParam()));
+}
+
+// The two models are written independently, one from the geometry and one from the classic
+// steps; over the same tables they must paint the same screens.
+TEST_P(FastPaths, IdealAndStepwiseModelsAgree) {
+    auto ideal = std::make_unique<model::Screen>();
+    auto steps = std::make_unique<model::Screen>();
+    shapes::Ideal idealModel{*ideal};
+    stepwise::ScreenSink sink{*steps};
+    shapes::Stepwise<stepwise::ScreenSink> stepModel{sink};
+    for (const Shape& s : shapesOf(GetParam())) {
+        ideal->px.fill(0);
+        steps->px.fill(0);
+        shapes::draw(idealModel, s);
+        shapes::draw(stepModel, s);
+        const std::string diff = model::differences(steps->px, ideal->px);
+        ASSERT_TRUE(diff.empty()) << shapes::describe(s) << ": stepwise against ideal, " << diff;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, FastPaths,
+                         ::testing::Values(Kind::Pixel, Kind::Line, Kind::Circle, Kind::Rect,
+                                           Kind::Bar, Kind::Span),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(shapes::name(info.param));
+                         });
+
+// Before initVgafx every function puts its pixels where the all-zero table puts them, on row 0,
+// including the fast paths that step rows without reading the table; nothing lands past the
+// screen. The first four are calls that once stored past offset 64000 or split a span over two
+// rows.
+TEST(FastPaths, DrawingBeforeInitVgafxPutsEveryPixelOnRowZero) {
+    std::vector<Shape> shapes = {{Kind::Line, 5, 5, 5, 0, 9},
+                                 {Kind::Circle, 10, 10, 10, 0, 9},
+                                 {Kind::Span, 0, 5, 17, 0, 9},
+                                 {Kind::Span, 0, 5, 15, 0, 9}};
+    for (Kind kind : {Kind::Pixel, Kind::Line, Kind::Circle, Kind::Rect, Kind::Bar, Kind::Span}) {
+        const std::vector<Shape> some = randomShapes(kind, 2000, 200);
+        shapes.insert(shapes.end(), some.begin(), some.end());
+    }
+    expectSameAsModel(shapes, Table::BeforeInit);
+    initVgafx();
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+"""A small client of Chromium's DevTools protocol over --remote-debugging-pipe (Python's standard
+library only), a static file server on 127.0.0.1, and an RGB(A) PNG reader for the screenshots."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+import struct
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class Server:
+    """Serves `folder` over HTTP on 127.0.0.1 with no special headers, as a plain static host
+    does, on a port of its own."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class ProtocolError(Exception):
+    pass
+
+
+class Browser:
+    """Headless Chromium with one page, driven over the pipe: commands are JSON messages ended
+    by a NUL byte on fd 3, answers and events come back the same way on fd 4."""
+
+    def __init__(self, chromium, width=800, height=600, scale=1, downloads=None):
+        self.profile = tempfile.mkdtemp(prefix="vgafx-chromium-")
+        to_browser_r, self._to_browser = os.pipe()
+        self._from_browser, from_browser_w = os.pipe()
+
+        def wire_pipes():
+            # Copies first, so that neither dup2 overwrites the other's source.
+            a, b = os.dup(to_browser_r), os.dup(from_browser_w)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        args = [chromium, "--headless", "--remote-debugging-pipe", "--no-first-run",
+                "--no-default-browser-check", "--disable-extensions", "--mute-audio",
+                "--force-color-profile=srgb", "--hide-scrollbars",
+                f"--user-data-dir={self.profile}", f"--window-size={width},{height}"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
+        self.process = subprocess.Popen(args, preexec_fn=wire_pipes, close_fds=False,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self._next_id = 0
+        self._answers = {}
+        self.events = []
+        self._lock = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target,
+                                 flatten=True)["sessionId"]
+        self.page("Page.enable")
+        self.page("Runtime.enable")
+        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=False)
+        if downloads:
+            self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
+                      eventsEnabled=True)
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self._from_browser, 1 << 16)
+            if not chunk:
+                break
+            buffer += chunk
+            *messages, buffer = buffer.split(b"\0")
+            with self._lock:
+                for raw in messages:
+                    message = json.loads(raw)
+                    if "id" in message:
+                        self._answers[message["id"]] = message
+                    else:
+                        self.events.append(message)
+                self._lock.notify_all()
+        with self._lock:
+            self._closed = True
+            self._lock.notify_all()
+
+    def call(self, method, session=None, timeout=30, **params):
+        with self._lock:
+            self._next_id += 1
+            ident = self._next_id
+        message = {"id": ident, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while ident not in self._answers:
+                left = deadline - time.monotonic()
+                if left <= 0 or getattr(self, "_closed", False):
+                    raise ProtocolError(f"no answer to {method}")
+                self._lock.wait(left)
+            answer = self._answers.pop(ident)
+        if "error" in answer:
+            raise ProtocolError(f"{method}: {answer['error']}")
+        return answer.get("result", {})
+
+    def page(self, method, **params):
+        return self.call(method, session=self.session, **params)
+
+    def evaluate(self, expression, timeout=30):
+        result = self.call("Runtime.evaluate", session=self.session, timeout=timeout,
+                           expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise ProtocolError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def open(self, url):
+        self.page("Page.navigate", url=url)
+        self.wait_for("document.readyState === 'complete'", 20)
+
+    def wait_for(self, expression, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"not true within {timeout} s: {expression}")
+
+    def key(self, key, code, key_code):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.page("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code)
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
+    def tap(self, x, y):
+        self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def screenshot(self):
+        """The page as it shows, in device pixels, as PNG bytes (read_png reads them)."""
+        return base64.b64decode(self.page("Page.captureScreenshot", format="png")["data"])
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except ProtocolError:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self._to_browser)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def read_png(data):
+    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG; alpha is dropped."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, header, compressed = 8, None, b""
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed += body
+        pos += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace:
+        raise ValueError(f"not an 8-bit RGB or RGBA PNG: {header}")
+    step = 3 if colour_type == 2 else 4
+    stride = width * step
+    raw = zlib.decompress(compressed)
+    out = bytearray(width * height * 3)
+    previous = bytearray(stride)
+    pos = 0
+    for y in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        if kind == 1:
+            for i in range(step, stride):
+                line[i] = (line[i] + line[i - step]) & 255
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + previous[i]) & 255
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - step] if i >= step else 0
+                line[i] = (line[i] + (left + previous[i]) // 2) & 255
+        elif kind == 4:
+            for i in range(stride):
+                left = line[i - step] if i >= step else 0
+                up = previous[i]
+                corner = previous[i - step] if i >= step else 0
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else
+                                      up if pb <= pc else corner)) & 255
+        previous = line
+        rgb = line if step == 3 else bytearray(line)
+        if step == 4:
+            del rgb[3::4]
+        out[y * width * 3:(y + 1) * width * 3] = rgb
+    return width, height, bytes(out)
