@@ -15,6 +15,7 @@
 
 #include "display_terminal_cells.h"
 #include "display_window_layout.h"
+#include "kit/temp_folder.h"
 #include "palette.h"
 #include "screenshot_series.h"
 #include "settings.h"
@@ -392,16 +393,11 @@ TEST(TerminalCells, BarsArePaintedBlackAndThePictureLeftAlone) {
 
 class ScreenshotFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/vgafx-shots-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void touch(const std::string& name, const std::string& content = "x") {
         std::ofstream(folder + "/" + name) << content;
     }
-    std::string folder;
+    kit::TempFolder temp{"screenshots"};
+    const std::string folder = temp.path().string();
 };
 
 TEST_F(ScreenshotFolder, NumbersAfterTheHighest) {

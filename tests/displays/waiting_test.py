@@ -8,7 +8,6 @@ usage: waiting_test.py WAITS"""
 import os
 import subprocess
 import sys
-import time
 
 import harness
 
