@@ -1,7 +1,7 @@
 // vgafx_bench: the library against the store floor and the peer libraries, case by case, timed
 // in interleaved rounds (interleave.h), and the demo's loop with and without the keyboard poll.
 //
-// usage: vgafx_bench [--rounds N] [--block-us T] [--cases NAME,NAME,...]
+// usage: vgafx_bench [--rounds N] [--block-us T] [--cases NAME,NAME,...] [--out FILE]
 //        vgafx_bench --count CASE FAMILY SWEEPS     (for bench/instruction-counts)
 //        vgafx_bench --list                         (case and family names)
 //
@@ -25,6 +25,10 @@
 namespace bench {
 namespace {
 
+// Where the tables go: standard output, or the file --out names (for a run on the terminal
+// display, which draws on standard output).
+std::FILE* report = stdout;
+
 struct Options {
     int rounds = 250;
     double blockNs = 100e3;
@@ -37,7 +41,7 @@ struct Options {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "vgafx_bench: %s\nusage: vgafx_bench [--rounds N] [--block-us T] "
-                 "[--cases NAME,...] | --count CASE FAMILY SWEEPS | --list\n",
+                 "[--cases NAME,...] [--out FILE] | --count CASE FAMILY SWEEPS | --list\n",
                  why);
     std::exit(2);
 }
@@ -66,6 +70,9 @@ Options parse(int argc, char** argv) {
             o.countCase = argv[++i];
             o.countFamily = argv[++i];
             o.countSweeps = positive(argv[++i], "--count takes a whole number of sweeps");
+        } else if (a == "--out" && more) {
+            report = std::fopen(argv[++i], "w");
+            if (report == nullptr) usage("--out names a file that cannot be written");
         } else if (a == "--list") {
             o.list = true;
         } else {
@@ -161,16 +168,16 @@ void describeMachine(const Options& o) {
         for (int i = 0; i < CPU_SETSIZE; ++i)
             if (CPU_ISSET(i, &set)) cpus += (cpus.empty() ? "" : ",") + std::to_string(i);
     }
-    std::printf("machine: %s, %ld CPUs online, this run on CPUs %s\n",
-                firstLine("/proc/cpuinfo", "model name").c_str(), sysconf(_SC_NPROCESSORS_ONLN),
-                cpus.c_str());
-    std::printf("compiler: g++ %s, build %s\n", __VERSION__, VGAFX_BENCH_BUILD);
-    std::printf(
-        "method: %d rounds; in each, every contender times one block of sweeps "
-        "(about %.0f us), starting one contender further on each round; ours and floor at "
-        "%zu code placements each\n",
-        o.rounds, o.blockNs / 1e3, kPlacements.size());
-    std::printf("load average before: %s\n\n", firstLine("/proc/loadavg", "").c_str());
+    std::fprintf(report, "machine: %s, %ld CPUs online, this run on CPUs %s\n",
+                 firstLine("/proc/cpuinfo", "model name").c_str(), sysconf(_SC_NPROCESSORS_ONLN),
+                 cpus.c_str());
+    std::fprintf(report, "compiler: g++ %s, build %s\n", __VERSION__, VGAFX_BENCH_BUILD);
+    std::fprintf(report,
+                 "method: %d rounds; in each, every contender times one block of sweeps "
+                 "(about %.0f us), starting one contender further on each round; ours and floor at "
+                 "%zu code placements each\n",
+                 o.rounds, o.blockNs / 1e3, kPlacements.size());
+    std::fprintf(report, "load average before: %s\n\n", firstLine("/proc/loadavg", "").c_str());
 }
 
 int count(const Options& o, const std::vector<Case>& cases) {
@@ -180,7 +187,7 @@ int count(const Options& o, const std::vector<Case>& cases) {
             if (k.family != o.countFamily || k.placement > 0) continue;
             k.sweep();  // outside the counted function: first-touch and lazy binding
             countedSweeps(k, o.countSweeps);
-            std::printf("calls %zu sweeps %d\n", c.count, o.countSweeps);
+            std::fprintf(report, "calls %zu sweeps %d\n", c.count, o.countSweeps);
             return 0;
         }
         usage(("no contender " + o.countFamily + " for " + o.countCase).c_str());
@@ -194,22 +201,22 @@ int run(const Options& o, const std::vector<Case>& cases, const std::string& dis
     for (const Contender& k : peerContenders(cases.front()))
         peers.push_back(k.family);
 
-    std::printf(
-        "Time per call in ns (demo.pass: per pass), median over rounds; ratios are ours / "
-        "other per round, median (10th-90th percentile): below 1, ours is faster. "
-        "placements: the median of ours / floor with ours at each of its code placements "
-        "(%s bytes of no-ops).\n\n",
-        placementList().c_str());
-    std::printf("| case | stores/call | ours | floor");
+    std::fprintf(report,
+                 "Time per call in ns (demo.pass: per pass), median over rounds; ratios are ours / "
+                 "other per round, median (10th-90th percentile): below 1, ours is faster. "
+                 "placements: the median of ours / floor with ours at each of its code placements "
+                 "(%s bytes of no-ops).\n\n",
+                 placementList().c_str());
+    std::fprintf(report, "| case | stores/call | ours | floor");
     for (const std::string& p : peers)
-        std::printf(" | %s", p.c_str());
-    std::printf(" | ours/floor | placements");
+        std::fprintf(report, " | %s", p.c_str());
+    std::fprintf(report, " | ours/floor | placements");
     for (const std::string& p : peers)
-        std::printf(" | ours/%s", p.c_str());
-    std::printf(" |\n|---|--:|--:|--:");
+        std::fprintf(report, " | ours/%s", p.c_str());
+    std::fprintf(report, " |\n|---|--:|--:|--:");
     for (std::size_t i = 0; i < 2 * peers.size() + 2; ++i)
-        std::printf("|--:");
-    std::printf("|\n");
+        std::fprintf(report, "|--:");
+    std::fprintf(report, "|\n");
     bool allSame = true;
     for (const Case& c : cases) {
         if (!o.cases.empty() &&
@@ -222,21 +229,21 @@ int run(const Options& o, const std::vector<Case>& cases, const std::string& dis
             interleave(contenders, static_cast<double>(c.count), o.rounds, o.blockNs);
         const std::vector<double> ours = familyTime(series, "ours");
         const std::vector<double> floor = familyTime(series, "floor");
-        std::printf("| %s | %.1f | %s | %s", c.name.c_str(), floorStoresPerCall(c),
-                    time(quantile(ours, 0.5)).c_str(), time(quantile(floor, 0.5)).c_str());
+        std::fprintf(report, "| %s | %.1f | %s | %s", c.name.c_str(), floorStoresPerCall(c),
+                     time(quantile(ours, 0.5)).c_str(), time(quantile(floor, 0.5)).c_str());
         for (const std::string& p : peers)
-            std::printf(" | %s", time(quantile(familyTime(series, p), 0.5)).c_str());
+            std::fprintf(report, " | %s", time(quantile(familyTime(series, p), 0.5)).c_str());
         // A case that stores nothing has no floor to compare with.
         if (floorStoresPerCall(c) > 0) {
-            std::printf(" | %s | %s", spread(ours, floor).c_str(),
-                        placementRatios(series, floor).c_str());
+            std::fprintf(report, " | %s | %s", spread(ours, floor).c_str(),
+                         placementRatios(series, floor).c_str());
         } else {
-            std::printf(" | - | -");
+            std::fprintf(report, " | - | -");
         }
         for (const std::string& p : peers)
-            std::printf(" | %s", spread(ours, familyTime(series, p)).c_str());
-        std::printf(" |\n");
-        std::fflush(stdout);
+            std::fprintf(report, " | %s", spread(ours, familyTime(series, p)).c_str());
+        std::fprintf(report, " |\n");
+        std::fflush(report);
     }
 
     if (o.cases.empty() ||
@@ -246,15 +253,15 @@ int run(const Options& o, const std::vector<Case>& cases, const std::string& dis
         const std::vector<Series> series = interleave(loops, kPasses, o.rounds, o.blockNs);
         const std::vector<double> bare = familyTime(series, loops[0].family);
         const std::vector<double> polled = familyTime(series, loops[1].family);
-        std::printf(
-            "\nThe demo's loop on display %s: 22 values from the generator and five "
-            "shapes a pass, with and without the keyboard poll.\n\n"
-            "| loop | ns per pass, bare | ns per pass, with kbhit | rate kept |\n"
-            "|---|--:|--:|--:|\n| demo.loop | %s | %s | %s |\n",
-            display.c_str(), time(quantile(bare, 0.5)).c_str(), time(quantile(polled, 0.5)).c_str(),
-            spread(bare, polled).c_str());
+        std::fprintf(report,
+                     "\nThe demo's loop on display %s: 22 values from the generator and five "
+                     "shapes a pass, with and without the keyboard poll.\n\n"
+                     "| loop | ns per pass, bare | ns per pass, with kbhit | rate kept |\n"
+                     "|---|--:|--:|--:|\n| demo.loop | %s | %s | %s |\n",
+                     display.c_str(), time(quantile(bare, 0.5)).c_str(),
+                     time(quantile(polled, 0.5)).c_str(), spread(bare, polled).c_str());
     }
-    std::printf("\nload average after: %s\n", firstLine("/proc/loadavg", "").c_str());
+    std::fprintf(report, "\nload average after: %s\n", firstLine("/proc/loadavg", "").c_str());
     if (!allSame) {
         std::fprintf(stderr, "vgafx_bench: some contenders left other screens (above)\n");
         return 1;
@@ -275,11 +282,11 @@ int main(int argc, char** argv) {
     int status = 0;
     if (o.list) {
         for (const bench::Case& c : cases)
-            std::printf("%s\n", c.name.c_str());
-        std::printf("families:");
+            std::fprintf(bench::report, "%s\n", c.name.c_str());
+        std::fprintf(bench::report, "families:");
         for (const bench::Contender& k : bench::contendersOf(cases.front()))
-            if (k.placement <= 0) std::printf(" %s", k.family.c_str());
-        std::printf("\n");
+            if (k.placement <= 0) std::fprintf(bench::report, " %s", k.family.c_str());
+        std::fprintf(bench::report, "\n");
     } else if (!o.countCase.empty()) {
         status = bench::count(o, cases);
     } else {

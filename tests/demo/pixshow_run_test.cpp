@@ -6,13 +6,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "kit/banner.h"
+#include "kit/files.h"
+#include "kit/run.h"
+#include "kit/temp_folder.h"
 #include "listed_passes.h"
 #include "models/screen.h"
-#include "run_program.h"
 
 namespace {
 
@@ -20,25 +22,9 @@ namespace fs = std::filesystem;
 
 const std::string kPixshow = PIXSHOW_PATH;
 
-// The banner's first line is fixed; the address and the credit line are the project's own.
-const std::regex kBanner(
-    "PIXSHOW v0\\.1 demonstrates mode 13h programming\n"
-    "\n"
-    "featured program from [^ \n]+\n"
-    "[^\n]*[^ \n][^\n]*\n"
-    "\n");
-
 class PixshowRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = run::freshFolder(fs::path(TEST_OUTPUT_DIR),
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-
-    static bool has(const run::Settings& settings, const std::string& name) {
+    static bool has(const kit::Env& settings, const std::string& name) {
         for (const auto& setting : settings) {
             if (setting.first == name) return true;
         }
@@ -47,22 +33,27 @@ class PixshowRun : public ::testing::Test {
 
     // Runs the demo with `settings`, headless and with VGAFX_DUMP unless they say otherwise, and
     // returns the run; the screen it left is in `screen`.
-    run::Result runDemo(run::Settings settings, const std::string& input = "/dev/null",
+    kit::Result runDemo(kit::Env settings, const std::string& input = "/dev/null",
                         std::vector<std::string> args = {}) {
         if (!has(settings, "VGAFX_DISPLAY")) settings.push_back({"VGAFX_DISPLAY", "none"});
         if (!has(settings, "VGAFX_DUMP")) {
             settings.push_back({"VGAFX_DUMP", (dir / "screen.bin").string()});
         }
-        const run::Result result = run::runProgram(kPixshow, settings, dir, input, std::move(args));
-        screen = run::readBytes(dir / "screen.bin");
+        kit::Options options;
+        options.env = std::move(settings);
+        options.input = kit::Input::kFile;
+        options.inputPath = input;
+        options.args = std::move(args);
+        const kit::Result result = kit::run(kPixshow, options);
+        screen = kit::readBytes(dir / "screen.bin");
         fs::remove(dir / "screen.bin");
         return result;
     }
 
     // The demo ran cleanly: exit status 0, the banner alone on standard output, nothing on error.
-    static void expectCleanRun(const run::Result& r) {
-        EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(std::regex_match(r.out, kBanner)) << "standard output:\n" << r.out;
+    static void expectCleanRun(const kit::Result& r) {
+        EXPECT_EQ(r.status(), 0);
+        EXPECT_EQ(r.out, kit::banner());
         EXPECT_EQ(r.err, "");
     }
 
@@ -81,7 +72,8 @@ class PixshowRun : public ::testing::Test {
 
     uint8_t at(int x, int y) const { return screen.at(static_cast<size_t>(y * 320 + x)); }
 
-    fs::path dir;
+    kit::TempFolder folder{"demo run"};
+    const fs::path dir = folder.path();
     std::vector<uint8_t> screen;
 };
 
@@ -155,32 +147,36 @@ TEST_F(PixshowRun, InputWithDataEndsTheRunAfterOnePassWithoutBeingRead) {
     }
     const int fd = open(keys.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    const run::Result r = run::runWithInput(
-        kPixshow, {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", (dir / "screen.bin").string()}}, fd,
-        dir);
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", (dir / "screen.bin").string()}};
+    options.input = kit::Input::kDescriptor;
+    options.inputFd = fd;
+    const kit::Result r = kit::run(kPixshow, options);
     // The child shared this open file; had it read the key, the position would have moved.
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
     close(fd);
     expectCleanRun(r);
-    screen = run::readBytes(dir / "screen.bin");
+    screen = kit::readBytes(dir / "screen.bin");
     expectScreen(afterPasses({kFirstPass}));
 }
 
 // A closed standard input is no terminal either, and has nothing more to give.
 TEST_F(PixshowRun, ClosedInputEndsTheRunAfterOnePass) {
     const fs::path dump = dir / "screen.bin";
-    const run::Result r = run::runWithInput(
-        kPixshow, {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", dump.string()}}, -1, dir);
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"}, {"VGAFX_DUMP", dump.string()}};
+    options.input = kit::Input::kClosed;
+    const kit::Result r = kit::run(kPixshow, options);
     expectCleanRun(r);
-    screen = run::readBytes(dump);
+    screen = kit::readBytes(dump);
     expectScreen(afterPasses({kFirstPass}));
 }
 
 TEST_F(PixshowRun, ArgumentsAreIgnored) {
-    const run::Result plain = runDemo({{"VGAFX_KEY_AFTER", "3"}});
+    const kit::Result plain = runDemo({{"VGAFX_KEY_AFTER", "3"}});
     expectCleanRun(plain);
     const std::vector<uint8_t> plainScreen = screen;
-    const run::Result withArgs =
+    const kit::Result withArgs =
         runDemo({{"VGAFX_KEY_AFTER", "3"}}, "/dev/null", {"--help", "-x", "42"});
     expectCleanRun(withArgs);
     EXPECT_EQ(withArgs.out, plain.out);
@@ -213,20 +209,20 @@ TEST_F(PixshowRun, BadSettingsGetOneLineAndTheRunGoesOn) {
         SCOPED_TRACE(c.name + "=\"" + c.value + "\"");
         // A bad VGAFX_KEY_AFTER is ignored, so the input at its end ends the run after one pass;
         // for the other settings VGAFX_KEY_AFTER=1 does.
-        run::Settings settings = {{c.name, c.value}};
+        kit::Env settings = {{c.name, c.value}};
         if (c.name != "VGAFX_KEY_AFTER") settings.push_back({"VGAFX_KEY_AFTER", "1"});
         const fs::path shot = dir / "shot.png";
         if (c.name != "VGAFX_SCREENSHOT") settings.push_back({"VGAFX_SCREENSHOT", shot.string()});
 
-        const run::Result r = runDemo(settings);
+        const kit::Result r = runDemo(settings);
         if (c.dumpWritten) {
             expectScreen(afterPasses({kFirstPass}));
         } else {
             EXPECT_TRUE(fs::exists(shot)) << "the screenshot is still written";
         }
         fs::remove(shot);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(std::regex_match(r.out, kBanner)) << "standard output:\n" << r.out;
+        EXPECT_EQ(r.status(), 0);
+        EXPECT_EQ(r.out, kit::banner());
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line:\n" << r.err;
         EXPECT_NE(r.err.find(c.name), std::string::npos) << r.err;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "display_terminal_cells.h"
 #include "display_window_layout.h"
+#include "kit/temp_folder.h"
 #include "palette.h"
 #include "screenshot_series.h"
 #include "settings.h"
@@ -104,11 +106,80 @@ TEST(TerminalCells, NearestOf256FixedColours) {
     }
 }
 
+// Hue in degrees and saturation 0 ... 1 (HSV), to judge the 256-colour choice apart from the
+// measure it is made by.
+struct Hue {
+    double degrees, saturation, value;
+};
+Hue hueOf(Rgb888 c) {
+    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b}), range = high - low;
+    double h = 0;
+    if (range > 0) {
+        if (high == r) h = 60 * std::fmod((g - b) / range + 6, 6);
+        if (high == g) h = 60 * ((b - r) / range + 2);
+        if (high == b) h = 60 * ((r - g) / range + 4);
+    }
+    return {h, high > 0 ? range / high : 0, high};
+}
+double hueApart(double a, double b) {
+    const double d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+Rgb888 colourOf256(int index) {
+    constexpr uint8_t kCube[6] = {0, 95, 135, 175, 215, 255};
+    if (index >= 232) {
+        const auto v = static_cast<uint8_t>(8 + 10 * (index - 232));
+        return {v, v, v};
+    }
+    return {kCube[(index - 16) / 36], kCube[(index - 16) / 6 % 6], kCube[(index - 16) % 6]};
+}
+bool isGrey(Rgb888 c) {
+    return c.r == c.g && c.g == c.b;
+}
+
+TEST(TerminalCells, NearestOf256KeepsHueAndGreyOverTheDefaultPalette) {
+    for (int i = 0; i < 256; ++i) {
+        const Rgb888 want = toRgb888(defaultPalette()[i]);
+        const Rgb888 got = colourOf256(nearest256(want));
+        const Hue w = hueOf(want), g = hueOf(got);
+        const auto name = [&] {
+            return "entry " + std::to_string(i) + " (" + std::to_string(want.r) + "," +
+                   std::to_string(want.g) + "," + std::to_string(want.b) + ") shown as (" +
+                   std::to_string(got.r) + "," + std::to_string(got.g) + "," +
+                   std::to_string(got.b) + ")";
+        };
+        if (isGrey(want)) {
+            EXPECT_TRUE(isGrey(got)) << name();
+            EXPECT_LE(std::abs(got.r - want.r), 10) << name();
+        } else if (w.saturation >= 0.5 && w.value >= 0.4) {
+            // Clearly coloured and not too dark for the cube's first step: a colour of like hue.
+            EXPECT_FALSE(isGrey(got)) << name();
+            EXPECT_LE(hueApart(w.degrees, g.degrees), 45) << name();
+        }
+    }
+    // The cases a person notices first: dark orange (brown) is not olive, tan and grey-green
+    // pastels are not grey.
+    struct Case {
+        int entry;
+        const char* what;
+    };
+    for (const Case c : {Case{114, "brown"}, Case{138, "tan"}, Case{142, "grey-green"},
+                         Case{166, "pale grey-green"}, Case{160, "dusty rose"}}) {
+        const Rgb888 want = toRgb888(defaultPalette()[c.entry]);
+        const Rgb888 got = colourOf256(nearest256(want));
+        EXPECT_FALSE(isGrey(got)) << c.what;
+        EXPECT_LE(hueApart(hueOf(want).degrees, hueOf(got).degrees), 45) << c.what;
+    }
+    EXPECT_NE(colourOf256(nearest256({113, 56, 0})), (Rgb888{95, 95, 0})) << "brown became olive";
+}
+
 constexpr uint32_t kUnset = 0xFFFFFFFFu;  // a colour no frame writes
 
-// A tiny terminal: cursor moves, colour changes and the two characters the display writes.
+// A tiny terminal: cursor moves, colour changes, erasing and the two characters the display writes.
 struct TerminalModel {
     int columns, rows;
+    bool erases = true;  // erasing fills with the background colour, as most terminals do
     std::vector<Cell> cells;
     std::vector<int> written;  // how often each cell was written
     TerminalModel(int c, int r)
@@ -142,6 +213,10 @@ struct TerminalModel {
                 if (text[p] == 'H') {
                     y = static_cast<int>(args[0]) - 1;
                     x = static_cast<int>(args[1]) - 1;
+                } else if (text[p] == 'J' && args[0] == 2) {
+                    // Erase the screen; with `erases` in the current background, else to unset.
+                    for (Cell& c : cells)
+                        c = erases ? Cell{bg, bg} : Cell{kUnset, kUnset};
                 } else if (text[p] == 'm') {
                     for (size_t a = 0; a < args.size(); ++a) {
                         if (args[a] == 0) fg = bg = kUnset;
@@ -258,37 +333,96 @@ TEST(TerminalCells, HalfCellsTakeTheUpperAndLowerPixel) {
     }
 }
 
+TEST(TerminalCells, OneRowPerCellSamplesTheCellsMiddle) {
+    // Where the terminal has no half block each cell is one colour: the pixel at its middle.
+    std::vector<uint8_t> pixels(64000);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x)
+            pixels[y * 320 + x] = static_cast<uint8_t>(y / 20);  // 10 bands of 20 rows
+    }
+    const CellBox box{0, 0, 40, 10};  // one cell row per band
+    std::vector<Cell> cells;
+    const CellColours colours = cellColours(defaultPalette(), ColourDepth::k256);
+    sampleCells(pixels, colours, box, cells, RowsPerCell::kOne);
+    std::string text;
+    encodeChanges({}, cells, box, ColourDepth::k256, text);
+    EXPECT_EQ(text.find("\xe2\x96\x80"), std::string::npos) << "a half block was written";
+    TerminalModel terminal(40, 10);
+    terminal.apply(text);
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 40; ++column) {
+            ASSERT_EQ(terminal.cells[row * 40 + column], (Cell{colours[row], colours[row]}))
+                << "cell " << column << "," << row;
+        }
+    }
+}
+
+TEST(TerminalCells, BarsArePaintedBlackAndThePictureLeftAlone) {
+    struct Case {
+        int columns, rows;
+        bool erases;
+        ColourDepth depth;
+    };
+    for (const Case c : {Case{100, 30, true, ColourDepth::kTrueColour},
+                         Case{40, 50, false, ColourDepth::k256},  // bars above and below
+                         Case{90, 26, false, ColourDepth::kTrueColour}}) {
+        const CellBox box = cellBox(c.columns, c.rows, false);
+        TerminalModel terminal(c.columns, c.rows);
+        terminal.erases = c.erases;
+        std::string text;
+        encodeBars(box, c.columns, c.rows, c.depth, text);
+        terminal.apply(text);
+        const uint32_t black = c.depth == ColourDepth::kTrueColour ? 0x000000u : 16u;
+        for (int y = 0; y < c.rows; ++y) {
+            for (int x = 0; x < c.columns; ++x) {
+                const bool inside = x >= box.left && x < box.left + box.columns && y >= box.top &&
+                                    y < box.top + box.rows;
+                const Cell cell = terminal.cells[y * c.columns + x];
+                if (inside) {
+                    EXPECT_EQ(terminal.written[y * c.columns + x], 0) << x << "," << y;
+                } else if (c.erases || x != c.columns - 1 || y != c.rows - 1) {
+                    // The corner is left to the erase: writing there may scroll the screen.
+                    ASSERT_EQ(cell, (Cell{black, black}))
+                        << c.columns << " x " << c.rows << ": bar cell " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(terminal.written[c.rows * c.columns - 1], 0) << "the bottom right was written";
+    }
+}
+
 class ScreenshotFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/vgafx-shots-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void touch(const std::string& name, const std::string& content = "x") {
         std::ofstream(folder + "/" + name) << content;
     }
-    std::string folder;
+    kit::TempFolder temp{"screenshots"};
+    const std::string folder = temp.path().string();
 };
 
 TEST_F(ScreenshotFolder, NumbersAfterTheHighest) {
-    EXPECT_EQ(nextScreenshotNumber(folder), 1u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 1u);
     touch("pixshow_0002.png");
     touch("pixshow_0009.png");
     touch("pixshow_12.png");  // fewer than four digits: not one of ours
     touch("pixshow_00a1.png");
     touch("pixshow_0050.png.tmp");
     touch("other_0077.png");
-    EXPECT_EQ(nextScreenshotNumber(folder), 10u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 10u);
     touch("pixshow_12345.png");  // past 9999 the numbers go on
-    EXPECT_EQ(nextScreenshotNumber(folder), 12346u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 12346u);
+    // Each program numbers its own series, even one whose name starts like another's.
+    EXPECT_EQ(nextScreenshotNumber(folder, "other"), 78u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pix"), 1u);
+    touch("pix_0003.png");
+    EXPECT_EQ(nextScreenshotNumber(folder, "pix"), 4u);
+    EXPECT_EQ(nextScreenshotNumber(folder, "pixshow"), 12346u);
 }
 
 TEST_F(ScreenshotFolder, SavesTheNextAndKeepsTheOthers) {
     touch("pixshow_0007.png", "older");
     const std::vector<uint8_t> pixels = stripes();
-    const auto saved = saveNextScreenshot(folder, {pixels, defaultPalette()});
+    const auto saved = saveNextScreenshot(folder, "pixshow", {pixels, defaultPalette()});
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, folder + "/pixshow_0008.png");
     std::ifstream png(*saved, std::ios::binary);
@@ -299,7 +433,7 @@ TEST_F(ScreenshotFolder, SavesTheNextAndKeepsTheOthers) {
     std::string content;
     older >> content;
     EXPECT_EQ(content, "older");
-    const auto again = saveNextScreenshot(folder, {pixels, defaultPalette()});
+    const auto again = saveNextScreenshot(folder, "pixshow", {pixels, defaultPalette()});
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, folder + "/pixshow_0009.png");
 }
@@ -339,6 +473,43 @@ TEST(Settings, SpeedAndAspect) {
     }
     unsetenv("VGAFX_SPEED");
     unsetenv("VGAFX_ASPECT");
+}
+
+TEST(Settings, ProgramName) {
+    const std::string started = program_invocation_short_name;  // this test's own name
+    const std::string tooLong(201, 'n');
+    struct Case {
+        const char* value;
+        std::string expected;
+        const char* complaint;  // nullptr for none
+    };
+    const Case cases[] = {
+        {nullptr, started, nullptr},
+        {"Starfield", "Starfield", nullptr},
+        {"my demo-2.0", "my demo-2.0", nullptr},
+        {"", started, "is empty"},
+        {"../up", started, "has a slash"},
+        {"..", started, "is no file name"},
+        {"two\nlines", started, "has a control character"},
+        {tooLong.c_str(), started, "is longer than 200 bytes"},
+    };
+    for (const Case& c : cases) {
+        unsetenv("VGAFX_NAME");
+        if (c.value) setenv("VGAFX_NAME", c.value, 1);
+        testing::internal::CaptureStderr();
+        const Settings s = readSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.programName, c.expected) << (c.value ? c.value : "(unset)");
+        if (c.complaint) {
+            EXPECT_NE(said.find(c.complaint), std::string::npos) << said;
+            EXPECT_NE(said.find("naming the program \"" + started + "\""), std::string::npos)
+                << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+    }
+    unsetenv("VGAFX_NAME");
 }
 
 }  // namespace

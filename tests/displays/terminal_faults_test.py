@@ -6,7 +6,8 @@
 - Ctrl+S pressed in the terminal;
 - a terminal that takes no more output (nobody reads the other side of the pty), where a key and
   SIGTERM must still end the program at once;
-- started with setsid, so that the terminal is not its controlling terminal.
+- started with setsid, so that the terminal is not its controlling terminal;
+- a locale that is not UTF-8, where the half block cannot be shown.
 
 usage: terminal_faults_test.py PIXSHOW ENDS_BADLY"""
 
@@ -26,7 +27,7 @@ import termios
 import time
 
 import harness
-from terminal_test import Pane, check_restored
+from terminal_test import UPPER_HALF, Pane, check_restored
 
 
 def main_screen(pane):
@@ -105,6 +106,28 @@ def run_setsid(pixshow):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def run_plain_locale(pixshow, reference):
+    """LANG=C: the picture as spaces in background colours, one pixel row per cell, and one line
+    saying so."""
+    settings = {"VGAFX_DISPLAY": "terminal", "LANG": "C", "COLORTERM": "truecolor",
+                "VGAFX_SPEED": 4}
+    pane = Pane(pixshow, reference, settings)
+    try:
+        assert harness.wait_for(lambda: pane.flags() == (True, False), 5), "no picture shown"
+        harness.retry(lambda: pane.shown_passes(), 10)
+        shown = pane.capture(False)
+        assert UPPER_HALF not in shown and "\u00e2" not in shown, \
+            "characters the locale cannot show were written:\n" + shown
+        assert set(shown) <= {" ", "\n"}, "the picture is not made of spaces:\n" + shown
+        pane.tmux("send-keys", "-t", "t", "q")
+        check_restored(pane, 0)
+        screen = main_screen(pane)
+        assert screen.count("is not UTF-8") == 1, \
+            "not said once that the picture has one pixel row per cell:\n" + screen
+    finally:
+        pane.close()
+
+
 def queued(fd):
     return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
 
@@ -176,6 +199,7 @@ def run_stalled_terminal(pixshow, way_out):
 def main():
     harness.need_tools("tmux", "stty", "setsid")
     pixshow, ends_badly = sys.argv[1], sys.argv[2]
+    reference = harness.Reference(pixshow)
     cases = [
         ("abort() while drawing", lambda: run_ends_badly(ends_badly, "abort")),
         ("an uncaught exception while drawing", lambda: run_ends_badly(ends_badly, "throw")),
@@ -184,6 +208,7 @@ def main():
          lambda: run_held_message(pixshow, signal.SIGTERM)),
         ("Ctrl+S, then a key", lambda: run_ctrl_s(pixshow)),
         ("started under setsid", lambda: run_setsid(pixshow)),
+        ("LANG=C", lambda: run_plain_locale(pixshow, reference)),
         ("stalled terminal, a key", lambda: run_stalled_terminal(pixshow, "key")),
         ("stalled terminal, SIGTERM", lambda: run_stalled_terminal(pixshow, signal.SIGTERM)),
         ("stalled terminal, SIGHUP", lambda: run_stalled_terminal(pixshow, signal.SIGHUP)),

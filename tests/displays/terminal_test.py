@@ -36,12 +36,31 @@ def xterm256():
 XTERM = xterm256()
 
 
+def lab(rgb):
+    """CIELAB of an sRGB colour (D65 white)."""
+    def linear(v):
+        c = v / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+    r, g, b = (linear(v) for v in rgb)
+    x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047
+    y = 0.2126 * r + 0.7152 * g + 0.0722 * b
+    z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883
+
+    def f(t):
+        return t ** (1 / 3) if t > 216 / 24389 else (24389 / 27 * t + 16) / 116
+
+    return 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))
+
+
 @functools.cache
 def nearest_indices(rgb):
-    """Every 256-colour index at the least distance from rgb (ties all count)."""
-    distance = {i: sum((a - b) ** 2 for a, b in zip(c, rgb)) for i, c in XTERM.items()}
+    """Every 256-colour index that looks nearest to rgb (least CIELAB distance; ties all
+    count, and so do distances within a hair of the least, as floating point may round)."""
+    target = lab(rgb)
+    distance = {i: sum((a - b) ** 2 for a, b in zip(lab(c), target)) for i, c in XTERM.items()}
     least = min(distance.values())
-    return {i for i, d in distance.items() if d == least}
+    return {i for i, d in distance.items() if d <= least + 1e-6}
 
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -49,10 +68,11 @@ SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 def parse_capture(text):
     """The pane as rows of cells (character, foreground, background); a colour is None for the
-    terminal's default, ('rgb', r, g, b) or ('index', n)."""
-    rows = []
+    terminal's default, ('rgb', r, g, b) or ('index', n). Cells past the end of a line are blank
+    in the colours the line ended with."""
+    rows, fg, bg = [], None, None  # tmux carries the colours over from one line to the next
     for line in text.split("\n")[:ROWS]:
-        cells, fg, bg, pos = [], None, None, 0
+        cells, pos = [], 0
         while pos < len(line):
             m = SGR.match(line, pos)
             if m:
@@ -83,30 +103,34 @@ def parse_capture(text):
                 continue
             cells.append((line[pos], fg, bg))
             pos += 1
-        rows.append(cells + [(" ", None, None)] * (COLUMNS - len(cells)))
+        rows.append(cells + [(" ", fg, bg)] * (COLUMNS - len(cells)))
     return rows
 
 
-def picture_cells(rows):
-    """The box of cells with a colour of their own, checked to be one solid rectangle."""
-    coloured = [(x, y) for y, row in enumerate(rows) for x, cell in enumerate(row)
-                if cell[2] is not None]
-    assert coloured, "the pane shows no coloured cells"
-    left = min(x for x, _ in coloured)
-    right = max(x for x, _ in coloured) + 1
-    top = min(y for _, y in coloured)
-    bottom = max(y for _, y in coloured) + 1
-    assert len(coloured) == (right - left) * (bottom - top), "the coloured cells are no rectangle"
-    return left, top, right - left, bottom - top
+def picture_box(columns, rows):
+    """Where the picture must be: the largest box of 4:3 shape that fits (a cell is twice as tall
+    as wide), centred."""
+    height = min(rows, columns * 3 // 8)
+    width = min(columns, round(height * 8 / 3))
+    return (columns - width) // 2, (rows - height) // 2, width, height
 
 
-def check_shape(box, columns, rows):
-    left, top, width, height = box
-    # A cell is about twice as tall as wide: width / (2 * height) must be 4:3.
-    assert abs(width - height * 8 / 3) <= 1, f"picture of {width} x {height} cells is not 4:3"
-    assert height == rows or width >= columns - 1, f"picture {box} does not fill {columns} x {rows}"
-    assert abs(left - (columns - left - width)) <= 1 and abs(top - (rows - top - height)) <= 1, \
-        f"picture {box} is not centred in {columns} x {rows}"
+def picture_cells(rows, columns=COLUMNS, height=ROWS):
+    """The box of the picture, checked to have black bars around it: every cell outside is a
+    space painted black (not left in the terminal's own background, which may be light). The
+    bottom right cell may be left to the erase that painted the screen black."""
+    box = picture_box(columns, height)
+    left, top, width, tall = box
+    for y in range(height):
+        for x in range(columns):
+            if left <= x < left + width and top <= y < top + tall:
+                continue
+            char, _, background = rows[y][x]
+            if (x, y) == (columns - 1, height - 1) and background is None:
+                continue
+            assert char == " " and background in {("rgb", 0, 0, 0), ("index", 16)}, \
+                f"the bar cell {x},{y} is not painted black: {rows[y][x]}"
+    return box
 
 
 def cell_matches(colour, footprint, palette):
@@ -146,7 +170,8 @@ class Pane:
         self.path = path
         exports = " ".join(f"{k}={shlex.quote(str(v))}" for k, v in settings.items())
         script = f"""cd {shlex.quote(self.folder)}
-unset COLORTERM VGAFX_DISPLAY VGAFX_SPEED VGAFX_KEY_AFTER VGAFX_SCREENSHOT VGAFX_DUMP
+unset COLORTERM VGAFX_DISPLAY VGAFX_SPEED VGAFX_KEY_AFTER VGAFX_SCREENSHOT VGAFX_DUMP LC_ALL LC_CTYPE
+export LANG=C.UTF-8  # the half blocks need a UTF-8 locale; a case may set another
 export {exports}
 trap : INT  # Ctrl+C is for the program; this script goes on to record how it ended
 stty -a > before.txt
@@ -204,8 +229,7 @@ stty -a > after.txt
         before), with the shape of the picture checked."""
         text = text or self.capture()
         cells = parse_capture(text)
-        box = picture_cells(cells)
-        check_shape(box, columns, rows)
+        box = picture_cells(cells, columns, rows)
         palette = self.reference.palette
         found = [n for n in range(1, 120)
                  if shows_screen(cells, box, self.reference.screen(n), palette)]

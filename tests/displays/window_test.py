@@ -2,7 +2,7 @@
 """The window display under Xvfb, driven the way a person would: xdotool gives the window focus
 and types, xwd takes its picture, and a close request comes as a window manager sends it.
 
-usage: window_test.py PIXSHOW CLOSE_WINDOW"""
+usage: window_test.py PIXSHOW CLOSE_WINDOW [EXAMPLE_PROGRAM]"""
 
 import os
 import subprocess
@@ -64,7 +64,8 @@ def mismatches(rgb, width, height, screen, palette, box, limit=50, rows=None):
 
 class Session:
     def __init__(self, args):
-        self.pixshow, self.close_window = args
+        self.pixshow, self.close_window = args[:2]
+        self.example = args[2] if len(args) > 2 and args[2] else None
         self.reference = harness.Reference(self.pixshow)
         self.folder = tempfile.mkdtemp(prefix="vgafx-window-")
         self.start_server()
@@ -94,14 +95,15 @@ class Session:
         return subprocess.run(list(command), env=env, capture_output=True, check=check,
                               timeout=20).stdout
 
-    def launch(self, display=None, stdin=subprocess.PIPE, **settings):
+    def launch(self, display=None, stdin=subprocess.PIPE, program=None, title="PIXSHOW",
+               **settings):
         env = harness.clean_env(DISPLAY=display or self.display, VGAFX_DISPLAY="window",
                                 **settings)
         # By default standard input stays open and silent, so only the window can make a key
         # waiting.
-        proc = subprocess.Popen([self.pixshow], env=env, cwd=self.folder, stdin=stdin,
+        proc = subprocess.Popen([program or self.pixshow], env=env, cwd=self.folder, stdin=stdin,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        out = self.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$", display=display).split()
+        out = self.x("xdotool", "search", "--sync", "--name", f"^{title}$", display=display).split()
         window = out[0].decode()
         self.x("xdotool", "windowfocus", "--sync", window, display=display)
         return proc, window
@@ -238,6 +240,23 @@ def test_input_that_is_no_terminal_is_no_key(s):
     os.close(read)
 
 
+def test_program_name_in_title_and_screenshots(s):
+    # Every program gets its own name (in capitals in the title, as DOS shows it), and
+    # VGAFX_NAME gives it another.
+    cases = [(s.pixshow, {"VGAFX_NAME": "Starfield"}, "STARFIELD", "Starfield_0001.png")]
+    if s.example:
+        cases.append((s.example, {}, "PALETTE_CHART", "palette_chart_0001.png"))
+    for program, settings, title, screenshot in cases:
+        proc, _ = s.launch(program=program, title=title, **settings)
+        path = os.path.join(s.folder, screenshot)
+        s.x("xdotool", "key", "F12")
+        assert harness.wait_for(lambda: os.path.exists(path), 2), f"F12 wrote no {screenshot}"
+        s.x("xdotool", "key", "x")
+        _, err = proc.communicate(timeout=BANNER_TIMEOUT)
+        assert proc.returncode == 0, f"{title}: exit status {proc.returncode}"
+        assert err == f'vgafx: saved the screen as "{path}"\n', f"{title}: stderr {err!r}"
+
+
 def test_server_going_away_ends_program(s):
     # As if the window were closed: the banner, and one line saying what happened.
     server, display = s.new_server()
@@ -252,11 +271,12 @@ def test_server_going_away_ends_program(s):
 
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
-    s = Session(sys.argv[1:3])
+    s = Session(sys.argv[1:4])
     failures = 0
     try:
         tests = (test_picture_and_keys, test_close_ends_program,
-                 test_input_that_is_no_terminal_is_no_key, test_server_going_away_ends_program)
+                 test_input_that_is_no_terminal_is_no_key,
+                 test_program_name_in_title_and_screenshots, test_server_going_away_ends_program)
         for test in tests:
             try:
                 test(s)

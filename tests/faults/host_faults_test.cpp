@@ -13,56 +13,32 @@
 #include <sstream>
 #include <string>
 
-#include "child_process.h"
+#include "kit/banner.h"
+#include "kit/files.h"
+#include "kit/run.h"
+#include "kit/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBanner = "PIXSHOW v0.1 demonstrates mode 13h programming\n";
+const std::string& kBanner = kit::banner();
 
-using Env = std::vector<std::pair<std::string, std::string>>;
+using Env = kit::Env;
 
-faults::Result pixshow(const Env& env, faults::Options options = {}) {
+// The demo with exactly `env` (and PATH) for its environment.
+kit::Result pixshow(const Env& env, kit::Options options = {}) {
     options.env = env;
-    return faults::run(PIXSHOW_PATH, options);
+    options.inheritEnvironment = false;
+    return kit::run(PIXSHOW_PATH, options);
 }
 
-// A fresh folder under /tmp, open to every user so that a run as nobody can reach into it.
-class Folder {
+// The test's folder, its paths as the strings the settings take.
+class Folder : public kit::TempFolder {
   public:
-    Folder() {
-        char name[] = "/tmp/vgafx-faults-dir-XXXXXX";
-        path_ = mkdtemp(name);
-        chmod(path_.c_str(), 0755);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        for (const auto& e : fs::recursive_directory_iterator(path_, ignored)) {
-            if (e.is_directory(ignored)) chmod(e.path().c_str(), 0755);
-        }
-        fs::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    // Every name in the folder and its subfolders, to see what a run left behind.
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::recursive_directory_iterator(path_)) {
-            names.insert(e.path().lexically_relative(path_).string());
-        }
-        return names;
-    }
-
-  private:
-    std::string path_;
+    Folder() : TempFolder("faults") {}
+    std::string operator/(const std::string& name) const { return (path() / name).string(); }
 };
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -70,13 +46,13 @@ void write(const std::string& path, const std::string& text) {
 
 // A run that got one complaint: it ended normally, printed the banner, and standard error holds
 // exactly one line that names the setting, shows the value and contains `phrase`.
-void expectOneComplaint(const faults::Result& r, const std::string& setting,
+void expectOneComplaint(const kit::Result& r, const std::string& setting,
                         const std::string& shownValue, const std::string& phrase) {
     EXPECT_FALSE(r.hung);
     EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
-    const auto lines = faults::lines(r.err);
+    const auto lines = kit::lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_EQ(lines[0].rfind("vgafx: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(setting + "=" + shownValue), std::string::npos) << lines[0];
@@ -161,28 +137,28 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
 TEST(HostFaults, AnIgnoredKeyCountFallsBackToRealInput) {
     Folder dir;
     pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "1"}, {"VGAFX_DUMP", dir / "one.raw"}});
-    const std::string onePass = contents(dir / "one.raw");
+    const std::string onePass = kit::readText(dir / "one.raw");
     ASSERT_EQ(onePass.size(), 64000u);
     for (const char* bad : {"abc", "0", "-1"}) {
         SCOPED_TRACE(bad);
         const auto r = pixshow(
             {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", bad}, {"VGAFX_DUMP", dir / "bad.raw"}});
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_TRUE(contents(dir / "bad.raw") == onePass) << "the run drew something else";
+        EXPECT_TRUE(kit::readText(dir / "bad.raw") == onePass) << "the run drew something else";
     }
 }
 
 struct Target {
     std::string name;
     std::function<std::string(const Folder&)> prepare;  // makes the fixture, gives the path
-    faults::Options options;
+    kit::Options options;
     std::string phrase;  // part of the reason in the message
 };
 
 std::vector<Target> unwritableTargets() {
-    faults::Options asNobody;
+    kit::Options asNobody;
     asNobody.asNobody = true;
-    faults::Options smallFiles;
+    kit::Options smallFiles;
     smallFiles.fileSizeLimit = 1000;
     return {
         {"missing folder",
@@ -244,7 +220,7 @@ std::string fileType(const std::string& path) {
     if (S_ISDIR(st.st_mode)) return "folder";
     if (S_ISLNK(st.st_mode)) return "link";
     // Size and a checksum, so that a difference is seen without printing the whole file.
-    const std::string bytes = contents(path);
+    const std::string bytes = kit::readText(path);
     uint32_t hash = 2166136261u;
     for (const char c : bytes)
         hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
@@ -281,7 +257,7 @@ TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
         {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", dir / "link.raw"}});
     EXPECT_EQ(linked.err, "");
     EXPECT_TRUE(fs::is_symlink(dir / "link.raw"));
-    EXPECT_EQ(contents(dir / "target.raw").size(), 64000u);
+    EXPECT_EQ(kit::readText(dir / "target.raw").size(), 64000u);
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"link.raw", "target.raw"}));
 
     // The program's own standard output, named through /proc rather than /dev/stdout: if a fault
@@ -289,8 +265,8 @@ TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
     const auto toStdout = pixshow(
         {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", "/proc/self/fd/1"}});
     EXPECT_EQ(toStdout.err, "");
-    ASSERT_GT(toStdout.out.size(), 64000u + kBanner.size());
-    EXPECT_EQ(toStdout.out.substr(0, 64000), contents(dir / "target.raw"));
+    ASSERT_GE(toStdout.out.size(), 64000u + kBanner.size());
+    EXPECT_EQ(toStdout.out.substr(0, 64000), kit::readText(dir / "target.raw"));
     EXPECT_EQ(toStdout.out.substr(64000, kBanner.size()), kBanner);
 }
 
@@ -299,20 +275,21 @@ TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
 TEST(HostFaults, ClosedOrBrokenOutputEndsQuietly) {
     struct Case {
         const char* name;
-        faults::Output output;
+        kit::Output output;
         bool closeAll;
     };
     const Case cases[] = {
-        {"standard output closed", faults::Output::kClosed, false},
-        {"broken pipe", faults::Output::kBrokenPipe, false},
-        {"full device", faults::Output::kFullDevice, false},
-        {"all three standard streams closed", faults::Output::kClosed, true},
+        {"standard output closed", kit::Output::kClosed, false},
+        {"broken pipe", kit::Output::kBrokenPipe, false},
+        {"full device", kit::Output::kFullDevice, false},
+        {"all three standard streams closed", kit::Output::kClosed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        faults::Options o;
+        kit::Options o;
         o.output = c.output;
-        o.closeStdin = o.closeStderr = c.closeAll;
+        o.closeStderr = c.closeAll;
+        if (c.closeAll) o.input = kit::Input::kClosed;
         const auto r = pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "50"}}, o);
         EXPECT_FALSE(r.hung);
         EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
@@ -325,7 +302,7 @@ TEST(HostFaults, ClosedOrBrokenOutputEndsQuietly) {
 // few pages of slack that loading and page-fault timing give.
 TEST(HostFaults, MemoryStaysFlatOverALongRun) {
     const auto peakAfter = [](const char* passes) {
-        faults::Options o;
+        kit::Options o;
         o.timeoutSeconds = 120;
         const auto r = pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", passes}}, o);
         EXPECT_TRUE(r.exited && r.exitStatus == 0) << passes << " passes";

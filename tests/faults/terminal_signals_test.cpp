@@ -5,39 +5,25 @@
 // display.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "kit/files.h"
+#include "kit/run.h"
+#include "kit/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs a shell command and gives its standard output.
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
 
 // Waits up to `seconds` for `ready`, checking every 20 ms.
 template <typename Ready>
@@ -57,7 +43,7 @@ std::string quote(const std::string& s) {
 // One tmux server of our own, on a socket in the test's folder, killed when the test ends.
 class TmuxPane {
   public:
-    explicit TmuxPane(const fs::path& dir) : socket_(quote((dir / "tmux.socket").string())) {
+    explicit TmuxPane(const fs::path& dir) : socket_((dir / "tmux.socket").string()) {
         // The pane records the terminal's settings, runs the demo (its process id written first),
         // records them again, and then stays open so that tmux can still be asked about it.
         const fs::path script = dir / "run.sh";
@@ -70,46 +56,63 @@ class TmuxPane {
                               << "echo $? > status.txt\n"
                               << "stty -a > after.txt\n"
                               << "sleep 60\n";
-        started_ =
-            std::system(("tmux -S " + socket_ + " -f /dev/null new-session -d -x 100 -y 40 " +
-                         quote("sh " + script.string()))
-                            .c_str()) == 0;
+        started_ = tmux({"-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
+                         "sh " + quote(script.string())})
+                       .status() == 0;
     }
-    ~TmuxPane() { std::system(("tmux -S " + socket_ + " kill-server 2>/dev/null").c_str()); }
+    ~TmuxPane() { tmux({"kill-server"}); }
     bool started() const { return started_; }
     // A pane format such as #{alternate_on} or #{cursor_flag}.
     std::string ask(const std::string& format) const {
-        std::string out = capture("tmux -S " + socket_ + " display-message -p " + quote(format));
+        std::string out = tmux({"display-message", "-p", format}).out;
         while (!out.empty() && out.back() == '\n')
             out.pop_back();
         return out;
     }
 
   private:
+    kit::Result tmux(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"-S", socket_});
+        kit::Options options;
+        options.args = std::move(args);
+        options.timeoutSeconds = 20;
+        return kit::run("tmux", options);
+    }
+
     std::string socket_;
     bool started_ = false;
 };
 
 class TerminalSignals : public ::testing::TestWithParam<int> {};
 
-// Removes a folder and what is in it when it goes out of scope.
-struct RemovedAtEnd {
-    fs::path path;
-    ~RemovedAtEnd() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
+// The exit status, as the shell reports it, of the demo without the terminal display (headless,
+// standard input an open pipe with nothing in it) sent `signal` while it draws: what the user
+// expects from the same signal with the terminal display. A fault's status may not be the
+// signal's when a crash handler of the build (a sanitizer's) ends the program its own way.
+int statusWithoutTerminal(int signal) {
+    int input[2];
+    if (pipe(input) != 0) return -1;
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"}};
+    options.input = kit::Input::kDescriptor;
+    options.inputFd = input[0];
+    kit::Child child = kit::start(PIXSHOW_PATH, options);
+    close(input[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child.pid, signal);
+    const kit::Result result = kit::wait(child);
+    close(input[1]);
+    return result.status();
+}
 
 TEST_P(TerminalSignals, RestoreTheTerminal) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    char name[] = "/tmp/vgafx-faults-tty-XXXXXX";
-    const RemovedAtEnd dir{mkdtemp(name)};  // outlives the pane, whose socket lies inside
-    const TmuxPane pane(dir.path);
+    kit::Options probe;
+    probe.args = {"-V"};
+    if (kit::run("tmux", probe).status() != 0) GTEST_SKIP() << "tmux is not installed";
+    const kit::TempFolder dir("tty");  // outlives the pane, whose socket lies inside
+    const TmuxPane pane(dir.path());
     ASSERT_TRUE(pane.started());
-    const auto file = [&](const char* n) { return contents(dir.path / n); };
+    const auto file = [&](const char* n) { return kit::readText(dir / n); };
     ASSERT_TRUE(waitFor([&] { return !file("pid.txt").empty(); }, 10));
     const pid_t pid = std::stoi(file("pid.txt"));
     // Drawing has begun once the display has switched the pane to the alternate screen; a build
@@ -128,8 +131,12 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
     ASSERT_EQ(kill(pid, GetParam()), 0);
     ASSERT_TRUE(waitFor([&] { return !file("after.txt").empty(); }, 10))
         << "the demo did not end after signal " << GetParam();
-    EXPECT_EQ(file("status.txt"), std::to_string(128 + GetParam()) + "\n")
-        << "not ended by signal " << GetParam();
+    const int expected = statusWithoutTerminal(GetParam());
+    if (GetParam() != SIGSEGV && GetParam() != SIGBUS && GetParam() != SIGFPE) {
+        EXPECT_EQ(expected, 128 + GetParam()) << "even headless, not ended by the signal";
+    }
+    EXPECT_EQ(file("status.txt"), std::to_string(expected) + "\n")
+        << "not ended as signal " << GetParam() << " ends the demo without the terminal display";
     EXPECT_EQ(file("after.txt"), file("before.txt"));
     EXPECT_EQ(pane.ask("#{alternate_on}"), "0") << "still on the alternate screen";
     EXPECT_EQ(pane.ask("#{cursor_flag}"), "1") << "the cursor is still hidden";

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/files.h"
+#include "kit/run.h"
+#include "kit/temp_folder.h"
 #include "models/demo_pass.h"
 #include "models/screen.h"
 #include "models/shape.h"
-#include "run_program.h"
 #include "vgafx.h"
 
 namespace {
@@ -33,23 +35,23 @@ TEST_P(GoldenScreen, MatchesTheReferenceDump) {
     const Golden& g = GetParam();
     const fs::path reference = fs::path(GOLDEN_DIR) / (std::string(g.file) + ".bin");
     ASSERT_TRUE(fs::exists(reference)) << "missing reference " << reference;
-    const std::vector<uint8_t> expected = run::readBytes(reference);
+    const std::vector<uint8_t> expected = kit::readBytes(reference);
     ASSERT_EQ(expected.size(), 64000u) << reference << " is not a 64000-byte screen";
 
-    const fs::path dir = run::freshFolder(TEST_OUTPUT_DIR, g.file);
+    const kit::TempFolder dir("golden");
     const fs::path dump = dir / "screen.bin";
+    fs::create_directories(TEST_OUTPUT_DIR);  // where a mismatch leaves the actual screen
     const fs::path picture = fs::path(TEST_OUTPUT_DIR) / (std::string(g.file) + ".png");
     fs::remove(picture);
-    const run::Result r = run::runProgram(PIXSHOW_PATH,
-                                          {{"VGAFX_DISPLAY", "none"},
-                                           {"VGAFX_KEY_AFTER", g.passes},
-                                           {"VGAFX_DUMP", dump.string()},
-                                           {"VGAFX_SCREENSHOT", picture.string()}},
-                                          dir);
-    EXPECT_EQ(r.status, 0);
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"},
+                   {"VGAFX_KEY_AFTER", g.passes},
+                   {"VGAFX_DUMP", dump.string()},
+                   {"VGAFX_SCREENSHOT", picture.string()}};
+    const kit::Result r = kit::run(PIXSHOW_PATH, options);
+    EXPECT_EQ(r.status(), 0);
     EXPECT_EQ(r.err, "");
-    const std::vector<uint8_t> actual = run::readBytes(dump);
-    fs::remove_all(dir);
+    const std::vector<uint8_t> actual = kit::readBytes(dump);
     if (actual == expected) {
         fs::remove(picture);
         return;
@@ -63,7 +65,7 @@ TEST_P(GoldenScreen, IsWhatTheSharedPassDescriptionDraws) {
     const Golden& g = GetParam();
     const fs::path reference = fs::path(GOLDEN_DIR) / (std::string(g.file) + ".bin");
     ASSERT_TRUE(fs::exists(reference)) << "missing reference " << reference;
-    const std::vector<uint8_t> expected = run::readBytes(reference);
+    const std::vector<uint8_t> expected = kit::readBytes(reference);
     initVgafx();
     shapes::DemoGenerator generator;
     shapes::Library library;

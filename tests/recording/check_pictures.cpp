@@ -1,14 +1,13 @@
 // Checks what docs/make-pictures made in a folder: four indexed PNG screens of the demo after
 // different numbers of passes, each with the 6:5 pixel shape and all different, and a small
 // looping GIF animation.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "gif_movie.h"
+#include "kit/gif_movie.h"
+#include "kit/png.h"
 
 namespace {
 
@@ -22,45 +21,18 @@ void problem(const std::string& what) {
 // The rows of an 8-bit indexed 320 x 200 PNG with a full palette and a 6:5 pHYs chunk; empty
 // (after saying why) when it is anything else.
 std::vector<uint8_t> readScreenPng(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    if (!std::filesystem::exists(path)) {
         problem(path + ": missing");
         return {};
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<uint8_t> pixels(320 * 200);
-    bool ok = true;
-    // Nothing with a destructor is created between here and the end of the reading.
-    if (setjmp(png_jmpbuf(png))) {
-        ok = false;
-    } else {
-        png_init_io(png, file);
-        png_read_info(png, info);
-        png_colorp palette = nullptr;
-        int entries = 0;
-        png_uint_32 xPerUnit = 0, yPerUnit = 0;
-        int unit = -1;
-        png_get_PLTE(png, info, &palette, &entries);
-        png_get_pHYs(png, info, &xPerUnit, &yPerUnit, &unit);
-        if (png_get_image_width(png, info) != 320 || png_get_image_height(png, info) != 200 ||
-            png_get_bit_depth(png, info) != 8 ||
-            png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || entries != 256 ||
-            xPerUnit != 6 || yPerUnit != 5 || unit != PNG_RESOLUTION_UNKNOWN) {
-            ok = false;
-        } else {
-            for (int y = 0; y < 200; ++y)
-                png_read_row(png, pixels.data() + y * 320, nullptr);
-            png_read_end(png, nullptr);
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    if (!ok) {
+    const kit::PngImage image = kit::readPng(path);
+    if (!image.read || image.colorType != PNG_COLOR_TYPE_PALETTE || image.palette.size() != 256 ||
+        !image.hasPhys || image.physX != 6 || image.physY != 5 ||
+        image.physUnit != PNG_RESOLUTION_UNKNOWN) {
         problem(path + ": not an indexed 320 x 200 PNG with 256 colours and 6:5 pixels");
         return {};
     }
-    return pixels;
+    return image.pixels;
 }
 
 }  // namespace

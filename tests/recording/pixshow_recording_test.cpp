@@ -10,47 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "gif_movie.h"
+#include "kit/banner.h"
+#include "kit/files.h"
+#include "kit/gif_movie.h"
+#include "kit/run.h"
+#include "kit/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_gif::Rgb;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
 class PixshowRecording : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vgafx-pixshow-recording-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the demo headless with the given settings (NAME=VALUE ...).
-    Outcome run(const std::string& settings) const {
-        const std::string out = (dir_ / "stdout").string();
-        const std::string err = (dir_ / "stderr").string();
-        const std::string command = "env VGAFX_DISPLAY=none " + settings + " " + PIXSHOW_PATH +
-                                    " </dev/null >" + out + " 2>" + err;
-        Outcome result;
-        result.status = std::system(command.c_str());
-        result.out = slurp(out);
-        result.err = slurp(err);
-        return result;
+    // Runs the demo headless with the given settings.
+    kit::Result run(kit::Env settings) const {
+        settings.emplace_back("VGAFX_DISPLAY", "none");
+        kit::Options options;
+        options.env = std::move(settings);
+        return kit::run(PIXSHOW_PATH, options);
     }
     std::vector<uint8_t> dumpAfter(int passes) const {
-        const std::string dump = (dir_ / ("after-" + std::to_string(passes) + ".dmp")).string();
-        EXPECT_EQ(run("VGAFX_KEY_AFTER=" + std::to_string(passes) + " VGAFX_DUMP=" + dump).status,
+        const std::string dump = path("after-" + std::to_string(passes) + ".dmp");
+        EXPECT_EQ(run({{"VGAFX_KEY_AFTER", std::to_string(passes)}, {"VGAFX_DUMP", dump}}).status(),
                   0);
-        const std::string bytes = slurp(dump);
-        return {bytes.begin(), bytes.end()};
+        return kit::readBytes(dump);
     }
     testing_gif::Movie movie(const std::string& path) const {
         std::string error;
@@ -58,19 +42,16 @@ class PixshowRecording : public ::testing::Test {
         EXPECT_TRUE(m.has_value()) << error;
         return m.value_or(testing_gif::Movie{});
     }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    kit::TempFolder dir_{"recording"};
 };
 
 TEST_F(PixshowRecording, EachFrameIsTheScreenAfterItsPasses) {
     const std::string gif = path("run.gif");
-    const Outcome r = run("VGAFX_KEY_AFTER=10 VGAFX_RECORD_POLLS=3 VGAFX_RECORD=" + gif);
-    ASSERT_EQ(r.status, 0) << r.err;
+    const kit::Result r =
+        run({{"VGAFX_KEY_AFTER", "10"}, {"VGAFX_RECORD_POLLS", "3"}, {"VGAFX_RECORD", gif}});
+    ASSERT_EQ(r.status(), 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto m = movie(gif);
     // The cleared screen, the screens after passes 3, 6 and 9, and the last one after pass 10.
@@ -87,7 +68,7 @@ TEST_F(PixshowRecording, EachFrameIsTheScreenAfterItsPasses) {
 // The file's colour table is the palette mode 13h starts with, widened from 6 to 8 bits.
 TEST_F(PixshowRecording, TheFileCarriesTheInstalledPalette) {
     const std::string gif = path("palette.gif");
-    ASSERT_EQ(run("VGAFX_KEY_AFTER=1 VGAFX_RECORD=" + gif).status, 0);
+    ASSERT_EQ(run({{"VGAFX_KEY_AFTER", "1"}, {"VGAFX_RECORD", gif}}).status(), 0);
     const auto m = movie(gif);
     ASSERT_EQ(m.globalTable.size(), 256u);
     const struct {
@@ -107,15 +88,16 @@ TEST_F(PixshowRecording, TheFileCarriesTheInstalledPalette) {
 
 TEST_F(PixshowRecording, HeadlessDefaultIsOneFramePerHundredPolls) {
     const std::string gif = path("default.gif");
-    ASSERT_EQ(run("VGAFX_KEY_AFTER=250 VGAFX_RECORD=" + gif).status, 0);
+    ASSERT_EQ(run({{"VGAFX_KEY_AFTER", "250"}, {"VGAFX_RECORD", gif}}).status(), 0);
     // The cleared screen, polls 100 and 200, and the last screen after pass 250.
     EXPECT_EQ(movie(gif).images.size(), 4u);
 }
 
 TEST_F(PixshowRecording, BadSettingsAreReportedAndTheRunGoesOn) {
     const std::string gif = path("bad-polls.gif");
-    const Outcome bad = run("VGAFX_KEY_AFTER=250 VGAFX_RECORD_POLLS=often VGAFX_RECORD=" + gif);
-    ASSERT_EQ(bad.status, 0);
+    const kit::Result bad =
+        run({{"VGAFX_KEY_AFTER", "250"}, {"VGAFX_RECORD_POLLS", "often"}, {"VGAFX_RECORD", gif}});
+    ASSERT_EQ(bad.status(), 0);
     EXPECT_EQ(bad.err,
               "vgafx: VGAFX_RECORD_POLLS=\"often\" is not a whole number of polls from 1 up; "
               "ignoring it, "
@@ -123,11 +105,11 @@ TEST_F(PixshowRecording, BadSettingsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(movie(gif).images.size(), 4u);
 
     const std::string unwritable = path("missing/run.gif");
-    const Outcome r = run("VGAFX_KEY_AFTER=5 VGAFX_RECORD=" + unwritable);
-    EXPECT_EQ(r.status, 0);
+    const kit::Result r = run({{"VGAFX_KEY_AFTER", "5"}, {"VGAFX_RECORD", unwritable}});
+    EXPECT_EQ(r.status(), 0);
     EXPECT_EQ(r.err, "vgafx: cannot write VGAFX_RECORD=\"" + unwritable +
                          "\": No such file or directory\n");
-    EXPECT_NE(r.out.find("PIXSHOW v0.1"), std::string::npos);  // the banner is untouched
+    EXPECT_EQ(r.out, kit::banner());  // the banner is untouched
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 

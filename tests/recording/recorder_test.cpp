@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gif_movie.h"
+#include "kit/gif_movie.h"
+#include "kit/temp_folder.h"
 #include "palette.h"
 #include "recorder_gif.h"
 
@@ -40,15 +41,7 @@ class Screen {
 
 class RecorderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vgafx-recorder-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "out.gif").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { path_ = (dir_ / "out.gif").string(); }
 
     Movie read() const {
         std::string error;
@@ -63,7 +56,8 @@ class RecorderTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    kit::TempFolder folder_{"recorder"};
+    const fs::path dir_ = folder_.path();
     std::string path_;
 };
 

@@ -64,7 +64,7 @@ class Browser:
 
         args = [chromium, "--headless", "--remote-debugging-pipe", "--no-first-run",
                 "--no-default-browser-check", "--disable-extensions", "--mute-audio",
-                "--force-color-profile=srgb", "--hide-scrollbars",
+                "--force-color-profile=srgb", "--hide-scrollbars", "--disable-dev-shm-usage",
                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
@@ -79,8 +79,8 @@ class Browser:
         self._lock = threading.Condition()
         threading.Thread(target=self._read, daemon=True).start()
 
-        target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=target,
+        self.target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=self.target,
                                  flatten=True)["sessionId"]
         self.page("Page.enable")
         self.page("Runtime.enable")
@@ -161,6 +161,15 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=1)
+
+    def bring_to_front(self, target=None):
+        """Shows the page (or another tab, `target`), which hides the rest."""
+        self.call("Target.activateTarget", targetId=target or self.target)
+
+    def tap(self, x, y):
+        self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def screenshot(self):
         """The page as it shows, in device pixels, as PNG bytes (read_png reads them)."""

@@ -141,13 +141,45 @@ def live(ctx):
         assert painted / seconds >= 30, "the browser paints fewer than 30 frames a second"
         assert slowest < 0.1, "a script call waited 100 ms or more"
         assert not browser.evaluate("Module.vgafxPage.ended")
+        if ctx.pictures:  # the page as a visitor sees it, for the README
+            with open(os.path.join(ctx.pictures, "pixshow-web.png"), "wb") as f:
+                f.write(browser.screenshot())
+    finally:
+        browser.close()
+
+
+def frame_rate(browser, seconds=1.5):
+    start, frames = time.monotonic(), browser.evaluate("Module.vgafxPage.frames")
+    time.sleep(seconds)
+    return (browser.evaluate("Module.vgafxPage.frames") - frames) / (time.monotonic() - start)
+
+
+def hidden(ctx):
+    """In a background tab the demo slows to the browser's pace for hidden pages instead of
+    running at full speed, and it picks up again when the tab is shown."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.url())
+        browser.wait_for(RUNNING, 20)
+        other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.bring_to_front(other)
+        browser.wait_for("document.hidden", 5)
+        behind = frame_rate(browser, 3)
+        browser.bring_to_front()
+        browser.wait_for("!document.hidden", 5)
+        front = frame_rate(browser)
+        print(f"{behind:.1f} frames/s in a background tab, {front:.1f} when shown again")
+        assert behind <= 5, "the demo runs at full speed in a background tab"
+        assert front >= 30, "the demo did not pick up again when its tab was shown"
+        assert not browser.evaluate("Module.vgafxPage.ended")
     finally:
         browser.close()
 
 
 def keys(ctx):
-    """Modifier and lock keys alone are no key; F12 saves numbered pictures without ending the
-    demo; any other key ends it, as does a click on the picture."""
+    """Modifier and lock keys alone are no key; F11 turns fullscreen on and off and F12 saves
+    numbered pictures named after the program, neither ending the demo; any other key ends it,
+    as does a click or a tap on the picture."""
     downloads = tempfile.mkdtemp(prefix="vgafx-downloads-")
     browser = ctx.browser(downloads=downloads)
     try:
@@ -157,6 +189,11 @@ def keys(ctx):
                                     ("Alt", "AltLeft", 18), ("Meta", "MetaLeft", 91),
                                     ("CapsLock", "CapsLock", 20), ("NumLock", "NumLock", 144)):
             browser.key(key, code, key_code)
+        fullscreen = "String(document.fullscreenElement && document.fullscreenElement.id)"
+        browser.key("F11", "F11", 122)
+        browser.wait_for(f"{fullscreen} === 'stage'", 5)
+        browser.key("F11", "F11", 122)
+        browser.wait_for(f"{fullscreen} === 'null'", 5)
         browser.key("F12", "F12", 123)
         browser.key("F12", "F12", 123)
         saved = [os.path.join(downloads, f"pixshow_000{n}.png") for n in (1, 2)]
@@ -168,21 +205,30 @@ def keys(ctx):
             assert (width, height) == (320, 200), (width, height)
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
-        assert not browser.evaluate("Module.vgafxPage.ended"), "a modifier key or F12 ended it"
+        assert not browser.evaluate("Module.vgafxPage.ended"), "a modifier, F11 or F12 ended it"
         browser.key("a", "KeyA", 65)
         browser.wait_for(ENDED, 5)
         assert console_text(browser) == harness.BANNER
 
-        browser.open(ctx.url())
+        # VGAFX_NAME names the program, as on the host: the page's title and the saved screens.
+        browser.open(ctx.url("VGAFX_NAME=mine"))
         browser.wait_for(RUNNING, 20)
-        box = browser.evaluate("(() => { const r = document.getElementById('screen')"
-                               ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height];"
-                               " })()")
-        browser.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-        browser.wait_for(ENDED, 5)
-        assert console_text(browser) == harness.BANNER
-        print("modifiers and F12 leave it running, F12 saved two numbered pictures, "
-              "a key and a click end it")
+        assert browser.evaluate("document.title") == "MINE"
+        browser.key("F12", "F12", 123)
+        mine = os.path.join(downloads, "mine_0001.png")
+        assert harness.wait_for(lambda: os.path.exists(mine), 10), "F12 saved no mine_0001.png"
+
+        for press in (browser.click, browser.tap):
+            browser.open(ctx.url())
+            browser.wait_for(RUNNING, 20)
+            box = browser.evaluate("(() => { const r = document.getElementById('screen')"
+                                   ".getBoundingClientRect(); return [r.x, r.y, r.width, "
+                                   "r.height]; })()")
+            press(box[0] + box[2] / 2, box[1] + box[3] / 2)
+            browser.wait_for(ENDED, 5)
+            assert console_text(browser) == harness.BANNER
+        print("modifiers, F11 and F12 leave it running, F11 went fullscreen and back, F12 saved "
+              "two numbered pictures, a key, a click and a tap end it")
     finally:
         browser.close()
         shutil.rmtree(downloads, ignore_errors=True)
@@ -272,9 +318,6 @@ def check_shot(ctx, browser, device_width, square, label):
         harness.write_rgb_png(path, shot_width, shot_height, rgb)
         raise AssertionError(f"{label}: " + "; ".join(faults) + f" (screenshot: {path})")
     print(f"{label}: picture {w} x {h} at ({x0}, {y0}), rows {h // 200} device pixels thick")
-    if ctx.pictures and not square and ratio == 1 and device_width == 800:
-        harness.write_rgb_png(os.path.join(ctx.pictures, "pixshow-web.png"), shot_width,
-                              shot_height, rgb)
 
 
 def bad_setting(ctx):
@@ -283,12 +326,13 @@ def bad_setting(ctx):
     _, host_message = host_run(ctx.pixshow, VGAFX_SPEED="fast", VGAFX_KEY_AFTER=1)
     browser = ctx.browser()
     try:
-        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin"))
+        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin&VGAFX_TERMINAL=kitty"))
         browser.wait_for(RUNNING, 20)
         lines = message_lines(browser)
-        assert len(lines) == 2, lines
+        assert len(lines) == 3, lines
         assert lines[0] == host_message.rstrip("\n"), (lines[0], host_message)
-        assert lines[1].startswith("vgafx: VGAFX_DUMP is ignored in a web page"), lines[1]
+        assert lines[1].startswith("vgafx: VGAFX_TERMINAL is ignored in a web page"), lines[1]
+        assert lines[2].startswith("vgafx: VGAFX_DUMP is ignored in a web page"), lines[2]
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
         assert not browser.evaluate("Module.vgafxPage.ended"), "the demo did not run on"
@@ -364,8 +408,8 @@ def cannot_run(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-CASES = {f.__name__: f for f in (same_bytes, live, keys, geometry, bad_setting, memory,
-                                 cannot_run)}
+CASES = {f.__name__: f for f in (same_bytes, live, hidden, keys, geometry, bad_setting,
+                                 memory, cannot_run)}
 
 
 def main():

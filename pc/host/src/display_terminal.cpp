@@ -3,17 +3,22 @@
 // from the environment only: a query's reply would arrive on standard input and look like a key.
 #include "display_terminal.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "display_terminal_cells.h"
 #include "display_terminal_pixels.h"
+#include "report.h"
 #include "standard_input.h"
 #include "terminal_choice.h"
 #include "terminal_output.h"
@@ -32,14 +37,62 @@ ColourDepth depthFromEnvironment() {
     return ColourDepth::k256;
 }
 
+// The locale's value as the C library takes it for character types, and its name.
+const char* ctypeLocale(const char*& variable) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            variable = name;
+            return value;
+        }
+    }
+    variable = "LANG";
+    return "";
+}
+
+bool namesUtf8(std::string_view name) {
+    std::string lower;
+    for (const char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The half block is U+2580, which only a UTF-8 terminal shows; the terminal's character set is
+// the one the locale names. The program's own locale is left as it is: only looked at.
+RowsPerCell rowsPerCellFromLocale() {
+    const char* variable = nullptr;
+    const char* value = ctypeLocale(variable);
+    bool utf8 = false;
+    if (locale_t locale = newlocale(LC_CTYPE_MASK, value, locale_t{}); locale != locale_t{}) {
+        utf8 = namesUtf8(nl_langinfo_l(CODESET, locale));
+        freelocale(locale);
+    } else {
+        utf8 = namesUtf8(value);  // a locale not installed here may still be the terminal's
+    }
+    if (utf8) return RowsPerCell::kTwo;
+    static bool said = false;
+    if (!said) {
+        said = true;
+        reportProblem(std::string("the locale (") + variable + "=" +
+                      quotedValue(*value != '\0' ? value : "C") +
+                      ") is not UTF-8, so the terminal cannot show half blocks; drawing one pixel "
+                      "row per cell (a UTF-8 locale such as LANG=C.UTF-8 shows twice as many)");
+    }
+    return RowsPerCell::kOne;
+}
+
 class TerminalDisplay final : public Display {
   public:
-    TerminalDisplay(bool squarePixels, ColourDepth depth, bool keyTyped)
-        : squarePixels_(squarePixels), depth_(depth), keyTyped_(keyTyped) {}
+    TerminalDisplay(bool squarePixels, ColourDepth depth, RowsPerCell rowsPerCell, bool keyTyped)
+        : squarePixels_(squarePixels),
+          depth_(depth),
+          rowsPerCell_(rowsPerCell),
+          keyTyped_(keyTyped) {}
 
     ~TerminalDisplay() override { terminal::leave(); }
 
     void refresh(const Frame& frame) override {
+        stale_ |= frame.changed;
         if (broken_ || !terminal::readyToDraw()) return;
         const Clock::time_point start = Clock::now();
         if (terminal::takeRedrawRequest()) {
@@ -47,6 +100,7 @@ class TerminalDisplay final : public Display {
             shown_.clear();  // draw every cell again
             output_.drop();  // what was left of the last frame is drawn over anyway
             clearFirst_ = true;
+            stale_ = true;
         }
         // Not more often than the terminal can take: while bytes of the last frame wait for room
         // or in the terminal's output queue, or until the time since the last frame is kBudget
@@ -55,14 +109,16 @@ class TerminalDisplay final : public Display {
             send();
             return;
         }
+        if (!stale_) return;  // the terminal shows this screen already
         if (start < nextFrame_ || unsentBytes() > 0) return;
+        stale_ = false;
         if (!colours_ || frame.palette != palette_) {
             palette_ = frame.palette;
             colours_ = cellColours(palette_, depth_);
         }
-        sampleCells(frame.pixels, *colours_, box_, next_);
+        sampleCells(frame.pixels, *colours_, box_, next_, rowsPerCell_);
         std::string& bytes = output_.nextFrame();
-        if (clearFirst_) bytes += "\x1b[0m\x1b[2J";
+        if (clearFirst_) encodeBars(box_, columns_, rows_, depth_, bytes);
         clearFirst_ = false;
         encodeChanges(shown_, next_, box_, depth_, bytes);
         shown_.swap(next_);
@@ -78,13 +134,13 @@ class TerminalDisplay final : public Display {
   private:
     void measure() {
         winsize size{};
-        int columns = 80;
-        int rows = 24;
+        columns_ = 80;
+        rows_ = 24;
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-            columns = size.ws_col;
-            rows = size.ws_row;
+            columns_ = size.ws_col;
+            rows_ = size.ws_row;
         }
-        box_ = cellBox(columns, rows, squarePixels_);
+        box_ = cellBox(columns_, rows_, squarePixels_);
     }
 
     static int unsentBytes() {
@@ -103,7 +159,10 @@ class TerminalDisplay final : public Display {
 
     const bool squarePixels_;
     const ColourDepth depth_;
+    const RowsPerCell rowsPerCell_;
     const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
+    int columns_ = 80;     // the terminal's size, in cells
+    int rows_ = 24;
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};
     std::optional<CellColours> colours_;  // for palette_
@@ -112,6 +171,7 @@ class TerminalDisplay final : public Display {
     TerminalOutput output_;
     bool clearFirst_ = false;  // the next frame starts by clearing the screen
     Clock::time_point nextFrame_{};
+    bool stale_ = true;  // a screen the terminal does not show yet
     bool broken_ = false;
 };
 
@@ -136,8 +196,9 @@ std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why
     if (choice.graphics != TerminalGraphics::kBlocks) {
         return openPixelTerminal(choice, settings.squarePixels);
     }
+    const RowsPerCell rowsPerCell = rowsPerCellFromLocale();
     return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment(),
-                                             choice.keyTyped);
+                                             rowsPerCell, choice.keyTyped);
 }
 
 }  // namespace pc

@@ -28,7 +28,11 @@ CellBox cellBox(int columns, int rows, bool squarePixels);
 enum class ColourDepth { kTrueColour, k256 };
 
 // The index of the 256-colour palette (16 ... 255: the 6 x 6 x 6 cube and the grey ramp, whose
-// colours are fixed, unlike 0 ... 15) nearest to c.
+// colours are fixed, unlike 0 ... 15) that looks nearest to c: the least distance in CIELAB
+// (CIE 1976 delta E). Distances in RGB rank a dark orange nearer to olive and pale tints nearer to
+// grey than to the cube's tinted colours, since the eye is far more sensitive to a change of hue
+// than RGB's equal steps suggest; CIELAB is built so that equal distances look about equally
+// different, and its finer successors change little at the cube's coarse spacing.
 uint8_t nearest256(Rgb888 c);
 
 // One colour as the terminal gets it: 0xRRGGBB, or a 256-colour index.
@@ -44,10 +48,19 @@ struct Cell {
 using CellColours = std::array<CellColour, 256>;
 CellColours cellColours(const Palette& palette, ColourDepth depth);
 
-// Samples the 320 x 200 screen into box.columns x box.rows cells (nearest pixel to each half
-// cell's centre).
+// How many rows of pixels a cell shows: two with the upper half block (foreground above,
+// background below), or one, as a space in the background colour, where the terminal's character
+// set has no half block.
+enum class RowsPerCell { kTwo, kOne };
+
+// Samples the 320 x 200 screen into box.columns x box.rows cells (nearest pixel to the centre of
+// each half cell, or of each cell with RowsPerCell::kOne: both halves then get that colour).
 void sampleCells(std::span<const uint8_t> pixels, const CellColours& colours, const CellBox& box,
-                 std::vector<Cell>& cells);
+                 std::vector<Cell>& cells, RowsPerCell rows = RowsPerCell::kTwo);
+
+// Appends what clears a columns x rows terminal and paints every cell outside `box` black, so that
+// the bars around the picture are black whatever the terminal's own background (a light theme).
+void encodeBars(const CellBox& box, int columns, int rows, ColourDepth depth, std::string& out);
 
 // Appends to `out` what turns the screen showing `shown` (empty: nothing known, draw all) into
 // `next`, cells of the same box, only where they differ, wrapped in synchronized output.

@@ -127,7 +127,8 @@ class WindowDisplay final : public Display {
     }
 
     void refresh(const Frame& frame) override {
-        if (reaped_) return;
+        // The window process repaints on its own when the window is exposed or resized.
+        if (reaped_ || !frame.changed) return;
         Picture& next = link_->pictures.back();
         std::memcpy(next.pixels.data(), frame.pixels.data(), kScreenBytes);
         next.palette = frame.palette;
@@ -220,7 +221,10 @@ bool windowAvailable(std::string& why) {
 std::unique_ptr<Display> openWindow(const Settings& settings, std::string& why) {
     auto display = std::make_unique<WindowDisplay>();
     WindowOptions options;
-    options.title = "PIXSHOW";
+    // The program's name in capitals, as DOS shows it: PIXSHOW.
+    for (const char c : settings.programName)
+        options.title += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    options.screenshotName = settings.programName;
     options.squarePixels = settings.squarePixels;
     if (!display->start(options, why)) return nullptr;
     return display;

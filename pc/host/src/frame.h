@@ -9,9 +9,12 @@
 namespace pc {
 
 // What a display shows: the 64000 visible bytes of the segment and the palette they index.
+// `changed` is false when both are what the last refresh showed: a display then need not
+// present them again (it still repaints a window that was covered or resized).
 struct Frame {
     std::span<const uint8_t> pixels;
     const Palette& palette;
+    bool changed = true;
 };
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "keyboard.h"
 #include "machine.h"
 #include "standard_input.h"
 #include "timing.h"
@@ -35,16 +36,22 @@ bool refreshDue(KeyboardState& k) {
     return true;
 }
 
-// Shows the segment and notes a key that has arrived; called when a refresh is due.
+}  // namespace
+
 void refreshAndCheck(Machine& m) {
     KeyboardState& k = m.keyboard;
+    k.screenIdle = false;
     if (m.display && m.mode == 0x13) {
-        m.display->refresh({visibleScreen(), m.palette});
+        const bool changed = m.refreshed.changedSince({visibleScreen(), m.palette});
+        k.screenIdle = !changed;
+        m.display->refresh({visibleScreen(), m.palette, changed});
         if (m.recorder) m.recorder->refreshed({visibleScreen(), m.palette});
     }
     if (m.settings.keyAfter || k.keyWaiting) return;  // scripted runs ignore real input
     k.keyWaiting = (m.display && m.display->keyWaiting()) || inputWaiting(k, m.display.get());
 }
+
+namespace {
 
 int answer(const Machine& m) {
     if (m.settings.keyAfter) return m.keyboard.polls >= *m.settings.keyAfter;
@@ -75,6 +82,18 @@ int pacedPoll(Machine& m) {
     return answer(m);
 }
 
+// A poll while the screen stands still and no key is waiting: instead of returning at once to
+// a program that spins on kbhit(), it sleeps until the next refresh is due and refreshes then.
+// A program that draws between polls never gets here, since its screen changes between
+// refreshes. Scripted keys (VGAFX_KEY_AFTER) count polls, so those runs never rest.
+int restingPoll(Machine& m) {
+    KeyboardState& k = m.keyboard;
+    std::this_thread::sleep_until(k.nextRefresh);
+    scheduleNext(k.nextRefresh, Clock::now(), kRefreshInterval);
+    refreshAndCheck(m);
+    return answer(m);
+}
+
 }  // namespace
 }  // namespace pc
 
@@ -85,5 +104,7 @@ int kbhit() {
         m.recorder->poll({pc::visibleScreen(), m.palette});
     if (m.settings.speed) return pc::pacedPoll(m);
     if (pc::refreshDue(m.keyboard)) pc::refreshAndCheck(m);
+    if (m.keyboard.screenIdle && !m.settings.keyAfter && !m.keyboard.keyWaiting) [[unlikely]]
+        return pc::restingPoll(m);
     return pc::answer(m);
 }

@@ -8,6 +8,7 @@
 #include "display.h"
 #include "palette.h"
 #include "recorder_gif.h"
+#include "screen_changes.h"
 #include "settings.h"
 #include "timing.h"
 
@@ -19,6 +20,9 @@ struct KeyboardState {
     bool inputIsTerminal = false;
     Clock::time_point nextRefresh{};
     Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return
+    // The last refresh found the screen as the one before: until it changes, a poll may rest
+    // until the next refresh instead of spinning.
+    bool screenIdle = false;
 };
 
 struct Machine {
@@ -27,6 +31,7 @@ struct Machine {
     Palette palette{};
     std::unique_ptr<Display> display;
     KeyboardState keyboard;
+    ScreenChanges refreshed;                // what the last refresh showed
     std::unique_ptr<GifRecorder> recorder;  // set while VGAFX_RECORD is recording
 };
 

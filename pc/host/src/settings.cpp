@@ -1,11 +1,15 @@
 #include "settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 namespace pc {
 
 namespace {
+
+// Room for "_NNNNNNNNN.png" and a temporary suffix within a file name's 255 bytes.
+constexpr size_t kLongestProgramName = 200;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -73,6 +77,39 @@ std::string readPath(const char* name) {
 
 }  // namespace
 
+std::string unfitProgramName(std::string_view name) {
+    if (name.empty()) return "is empty";
+    if (name.size() > kLongestProgramName)
+        return "is longer than " + std::to_string(kLongestProgramName) + " bytes";
+    if (name == "." || name == "..") return "is no file name";
+    for (const char c : name) {
+        if (c == '/') return "has a slash";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "has a control character";
+    }
+    return {};
+}
+
+namespace {
+
+// The name the program was started by, as the shell shows it; "vgafx" when it cannot serve.
+std::string startedName() {
+    const std::string_view name = program_invocation_short_name;
+    return unfitProgramName(name).empty() ? std::string(name) : std::string("vgafx");
+}
+
+std::string readProgramName() {
+    const char* text = std::getenv("VGAFX_NAME");
+    if (text == nullptr) return startedName();
+    const std::string why = unfitProgramName(text);
+    if (why.empty()) return text;
+    const std::string name = startedName();
+    reportProblem("VGAFX_NAME=" + quotedValue(text) + " " + why + "; naming the program \"" + name +
+                  "\"");
+    return name;
+}
+
+}  // namespace
+
 Settings readSettings() {
     Settings s;
     if (const char* display = std::getenv("VGAFX_DISPLAY")) {
@@ -122,6 +159,7 @@ Settings readSettings() {
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
     s.recordPath = readPath("VGAFX_RECORD");
+    s.programName = readProgramName();
     s.recordPolls = readSetting(
         "VGAFX_RECORD_POLLS",
         [](std::string_view t) {

@@ -21,8 +21,14 @@ struct Settings {
     std::optional<uint64_t> recordPolls;  // VGAFX_RECORD_POLLS: one frame per this many polls
     std::optional<uint64_t> speed;        // VGAFX_SPEED: at most this many keyboard polls a second
     bool squarePixels = false;            // VGAFX_ASPECT=square: pixels as wide as tall, not 4:3
+    // VGAFX_NAME, else the name the program was started by: the window's title (in capitals, as
+    // DOS shows a program's name) and the start of screenshot names (NAME_0001.png).
+    std::string programName;
     std::string terminalGraphics;  // VGAFX_TERMINAL: kitty, sixel or blocks; empty: as answered
 };
+
+// Why `name` cannot name the program (empty when it can): it becomes part of file names.
+std::string unfitProgramName(std::string_view name);
 
 // Reads the settings from the environment. A value that makes no sense gets one line on standard
 // error naming the setting, the value and what is done instead.

@@ -436,7 +436,7 @@ void leave() {
 void setLeaveExtra(std::string_view bytes) {
     leaveExtraLength = 0;
     if (bytes.size() > sizeof leaveExtra) return;
-    std::memcpy(leaveExtra, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(leaveExtra, bytes.data(), bytes.size());
     leaveExtraLength = static_cast<sig_atomic_t>(bytes.size());
 }
 

@@ -13,6 +13,7 @@ namespace pc {
 
 struct WindowOptions {
     std::string title;
+    std::string screenshotName;  // screenshots are screenshotName_NNNN.png
     bool squarePixels = false;
 };
 

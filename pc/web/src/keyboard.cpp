@@ -57,10 +57,11 @@ int pacedPoll(Machine& m) {
         vgafx_page_sleep(wait.count());
         now = Clock::now();
     }
-    // Due times follow each other by the slot so the rate holds; a program slower than the cap
-    // starts afresh instead of running fast to catch up.
+    // Due times follow each other by the slot so the rate holds. A browser wakes a sleeper up to
+    // several milliseconds late, so polls that fall behind by less than a frame catch up at once;
+    // a program further behind than that starts afresh instead of running fast to catch up.
     k.nextPoll += slot;
-    if (k.nextPoll < now) k.nextPoll = now;
+    if (k.nextPoll + kRefreshInterval < now) k.nextPoll = now;
     return answer(m);
 }
 

@@ -119,10 +119,17 @@
     }
   }
 
+  // The program's name, as the PC's settings give it: VGAFX_NAME from the address, else the name
+  // of this script without .js, which the program sees as the name it was started by.
+  const script = document.currentScript ? document.currentScript.src : '';
+  Module.thisProgram = script.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.js$/, '') ||
+                       'pixshow';
+  let programName = Module.thisProgram;
+
   // The screen as it shows, as pixshow_0001.png, pixshow_0002.png, ... from each opening.
   let screenshots = 0;
   function saveScreen() {
-    const name = 'pixshow_' + String(++screenshots).padStart(4, '0') + '.png';
+    const name = programName + '_' + String(++screenshots).padStart(4, '0') + '.png';
     canvas.toBlob((blob) => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
@@ -138,19 +145,24 @@
 
   // Yielding to the browser: a message to ourselves runs after the events already waiting
   // (input, script calls, painting) without the 4 ms that a nested setTimeout(0) is held back.
+  // A hidden page shows nothing, so there the program waits for a timer instead, which the
+  // browser runs about once a second in a background tab: the demo then costs next to nothing.
   const channel = new MessageChannel();
   let wakeUp = null;
-  channel.port1.onmessage = () => {
+  function resumeProgram() {
     const resume = wakeUp;
     wakeUp = null;
     resume();
-  };
+  }
+  channel.port1.onmessage = resumeProgram;
 
   const page = {
     keyWaiting: false,
     frames: 0,  // pictures drawn on the canvas
     output: () => output,
-    enterGraphics(rgb888, square) {
+    enterGraphics(rgb888, square, name) {
+      programName = name;
+      document.title = name.toUpperCase();
       for (let i = 0; i < 256; ++i) {
         colours[i] = (0xff000000 | (rgb888[i * 3 + 2] << 16) | (rgb888[i * 3 + 1] << 8) |
                       rgb888[i * 3]) >>> 0;
@@ -172,7 +184,11 @@
     },
     yieldThen(resume) {
       wakeUp = resume;
-      channel.port2.postMessage(0);
+      if (document.hidden) {
+        setTimeout(resumeProgram, 0);
+      } else {
+        channel.port2.postMessage(0);
+      }
     },
   };
 

@@ -1,4 +1,4 @@
-#include "gif_movie.h"
+#include "kit/gif_movie.h"
 
 #include <gif_lib.h>
 
