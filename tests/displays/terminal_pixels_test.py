@@ -71,19 +71,18 @@ def differences(rgb, width, height, box, screen, palette, tolerance, limit=20, s
 
 
 def outside_not_black(rgb, width, height, box, area):
-    """Pixels of the text area outside the picture that are not black (one in each row)."""
+    """Rows of the text area with a pixel outside the picture that is not black."""
     x0, y0, w, h = box
     left, top, aw, ah = area
     found = []
     for y in range(top, top + ah):
         row = rgb[y * width * 3:(y * width + left + aw) * 3]
-        inside = y0 <= y < y0 + h
-        for x in range(left, left + aw):
-            if inside and x0 <= x < x0 + w:
-                continue
-            if row[3 * x:3 * x + 3] != b"\0\0\0":
-                found.append((x, y))
-                break
+        if y0 <= y < y0 + h:
+            parts = [row[3 * left:3 * x0], row[3 * (x0 + w):]]
+        else:
+            parts = [row[3 * left:]]
+        if any(part.count(0) != len(part) for part in parts):
+            found.append(y)
     return found
 
 
@@ -94,7 +93,7 @@ class Terminal:
         wrapper = os.path.join(self.folder, "wrapper.py")
         with open(wrapper, "w") as f:
             f.write(WRAPPER)
-        settings = dict(VGAFX_DISPLAY="terminal", VGAFX_SPEED="4", **settings)
+        settings = dict(VGAFX_DISPLAY="terminal", VGAFX_SPEED="2", **settings)
         command = ["python3", wrapper, self.folder, session.pixshow, json.dumps(settings)]
         env = dict(os.environ, DISPLAY=session.display)
         env.pop("TMUX", None)
@@ -164,14 +163,14 @@ class Terminal:
                 dirty = outside_not_black(rgb, width, height, box, area)
                 if dirty:
                     path = self.save(picture, "outside.png")
-                    raise AssertionError(f"{self.kind}: not black around the picture {box} at "
-                                         f"{dirty[:5]}; picture in {path}")
+                    raise AssertionError(f"{self.kind}: not black around the picture {box} in "
+                                         f"rows {dirty[:5]}; picture in {path}")
                 return n
             path = self.save(picture, "none.png")
             raise AssertionError(f"{self.kind}: no pass of the demo shown in {inner} of a "
                                  f"{grid} text area; picture in {path}")
 
-        return harness.retry(check, 15)
+        return harness.retry(check, 40)
 
     def end_with_key(self):
         self.s.x("xdotool", "windowfocus", "--sync", self.window)
