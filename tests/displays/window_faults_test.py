@@ -124,21 +124,12 @@ def test_window_destroyed_by_another_client(s):
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
     s = Session(sys.argv[1:2] + [None])
-    failures = 0
     tests = (test_server_lost_while_window_opens, test_server_that_never_answers,
              test_window_destroyed_by_another_client)
     try:
-        for test in tests:
-            try:
-                test(s)
-                print(f"PASS {test.__name__}")
-            except (AssertionError, subprocess.SubprocessError) as e:
-                failures += 1
-                print(f"FAIL {test.__name__}: {e}")
+        return harness.run_cases([(t.__name__, lambda t=t: t(s)) for t in tests])
     finally:
         s.stop()
-    print(f"{len(tests) - failures} passed, {failures} failed")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":
