@@ -57,11 +57,16 @@ def main():
         ({}, ""),
         ({"VGAFX_DISPLAY": "none"}, ""),
         ({"VGAFX_DISPLAY": "window"}, f'VGAFX_DISPLAY="window" cannot open here ({window_reason}'),
-        ({"VGAFX_DISPLAY": "window", "DISPLAY": ":97"}, 'VGAFX_DISPLAY="window" cannot open here'),
+        ({"VGAFX_DISPLAY": "window", "DISPLAY": ":97"},
+         'VGAFX_DISPLAY="window" cannot open here (no display server reachable at DISPLAY=":97": '
+         'start one, or point DISPLAY at one that runs); choosing the "none" display'),
+        ({"VGAFX_DISPLAY": "window", "WAYLAND_DISPLAY": "wayland-97", "DISPLAY": ":97"},
+         'no display server reachable at WAYLAND_DISPLAY="wayland-97" or DISPLAY=":97"'),
         ({"VGAFX_DISPLAY": "terminal"}, 'VGAFX_DISPLAY="terminal" cannot open here'),
     ]
     if not window_built:
-        choices[3] = ({"VGAFX_DISPLAY": "window", "DISPLAY": ":97"}, window_reason)
+        for i in (3, 4):
+            choices[i] = (choices[i][0], window_reason)
     cases = [(str(settings), lambda s=settings, c=complaint: expect_choice(pixshow, s, c))
              for settings, complaint in choices]
     cases.append(("VGAFX_SPEED=20", lambda: expect_speed_cap(pixshow)))
