@@ -62,7 +62,10 @@ def test_server_lost_while_window_opens(s):
         server.send_signal(signal.SIGKILL if attempt % 2 else signal.SIGTERM)
         server.wait()
         status, out, err = end_of(proc, within=3)
-        ok = status == 0 and out == harness.BANNER and err.count("\n") == 1
+        # A server that has gone away is no silent one: saying so would send the user looking
+        # for the wrong fault.
+        ok = (status == 0 and out == harness.BANNER and err.count("\n") == 1 and
+              "no answer" not in err)
         key = "ok" if ok else f"status {status}, stdout {out!r}, stderr {err!r}"
         outcomes[key] = outcomes.get(key, 0) + 1
     bad = {k: n for k, n in outcomes.items() if k != "ok"}
