@@ -41,7 +41,10 @@
 // The public API
 // ---------------------------------------------------------------------------------------------
 
-// Start of every screen row in the framebuffer: entry y holds y * 320. All zero until initVgafx.
+// Start of every screen row in the framebuffer: entry y holds y * 320. All zero until initVgafx,
+// and every function puts pixel (x, y) at offsetTable[y] + x: drawing before initVgafx paints
+// each on-screen pixel at (x, 0), row 0, as the table says; rows off the screen are dropped as
+// always, and nothing lands outside the screen. The table is the library's; programs read it.
 inline uint16_t offsetTable[200];
 
 // Enters mode 13h (INT 10h AH=00h AL=13h: a cleared screen in the default palette) and fills
@@ -95,6 +98,13 @@ inline constexpr int32_t kWidth = 320;
 inline constexpr int32_t kHeight = 200;
 
 static_assert(uint32_t{kWidth} * kHeight <= UINT16_MAX + 1u, "the screen fits a 16-bit offset");
+
+// Whether initVgafx has filled offsetTable; it fills every entry at once, so entry 1 tells. The
+// fast paths compute row starts as y * 320 and take them only then; before, every row starts
+// at 0 as the all-zero table says.
+inline bool tableFilled() {
+    return offsetTable[1] != 0;
+}
 
 inline bool onScreen(int32_t x, int32_t y) {
     return 0 <= x && x < kWidth && 0 <= y && y < kHeight;
@@ -286,8 +296,7 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     }
     int32_t s = m >> 1;
     int32_t steps = m + 1;  // pixels still to paint, on the screen or off it
-    // Walk the part before the screen, if there is one, without storing.
-    for (; steps > 0 && !onScreen(x, y); --steps) {
+    const auto step = [&] {
         s += n;
         if (s < m) {
             x += d2x;
@@ -297,8 +306,18 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             x += d1x;
             y += d1y;
         }
-    }
+    };
+    // Walk the part before the screen, if there is one, without storing.
+    for (; steps > 0 && !onScreen(x, y); --steps)
+        step();
     if (steps == 0) return;
+    if (!tableFilled()) {  // before initVgafx: each pixel where the table puts it
+        for (; steps > 0; --steps) {
+            plot(x, y, color);
+            step();
+        }
+        return;
+    }
     // (x, y) is on the screen. x and y each move one way only, so the pixels on the screen are
     // one unbroken run from here: it ends where the coordinate of the longer axis, which moves on
     // every step, or that of the shorter one, which moves on the steps where s passes m, leaves.
@@ -338,13 +357,12 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one
 // byte store for an odd last pixel. The span is clipped to the screen on every side in 32-bit
 // arithmetic; an empty or negative width draws nothing.
-// The word stores compute the row start as y * 320, while the odd last byte is stored the way
-// putPixel stores a pixel, with its row start from offsetTable: that is how the classic routine
-// splits the work, and keeping it keeps its bytes wherever the two differ, which is before
-// initVgafx has filled the table. Once the table is filled both give the same offset.
+// The word stores compute the row start as y * 320, the odd last byte takes it from offsetTable
+// as putPixel does; once initVgafx has filled the table both give the same offset. span() below
+// is the entry for every row, also before initVgafx.
 // The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
 // provably stay below 64000, so no store has to wrap at the end of the segment.
-inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
+inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
     int32_t end = x + width;  // one past the last column
@@ -371,6 +389,13 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     for (; o + 2 <= rowEnd; o += 2)
         pc::storeWord(static_cast<uint16_t>(o), c);
     if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
+}
+
+// A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
+// span of an on-screen row is painted on row 0.
+inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
+    if (y < 0 || y >= kHeight) return;
+    spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
 }
 
 // Paints column x from row y to row y2, both included, in either order: the pixels of the
@@ -444,17 +469,22 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
     int32_t end = int32_t{y} + height;
     if (top < 0) top = 0;
     if (end > vgafx_detail::kHeight) end = vgafx_detail::kHeight;
+    if (!vgafx_detail::tableFilled()) {  // before initVgafx every row lands on row 0
+        if (top < end) vgafx_detail::span(x, 0, width, color);
+        return;
+    }
     for (int32_t row = top; row < end; ++row)
-        vgafx_detail::span(x, row, width, color);
+        vgafx_detail::spanOnFilledTable(x, row, width, color);
 }
 
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = vgafx_detail::circleLastStep(radius);
     const int32_t rd2 = int32_t{radius} * radius;
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
-    // from the centre.
-    const bool whole = radius >= 0 && x - radius >= 0 && x + radius < vgafx_detail::kWidth &&
-                       y - radius >= 0 && y + radius < vgafx_detail::kHeight;
+    // from the centre, 320 a row, once initVgafx has filled the table.
+    const bool whole = vgafx_detail::tableFilled() && radius >= 0 && x - radius >= 0 &&
+                       x + radius < vgafx_detail::kWidth && y - radius >= 0 &&
+                       y + radius < vgafx_detail::kHeight;
     if (whole) {
         vgafx_detail::wholeCircle(offsetTable[y] + x, xl, radius, color);
         return;
