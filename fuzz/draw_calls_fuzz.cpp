@@ -5,7 +5,9 @@
 // Input: records of 10 bytes, at most kMaxCalls of them; a trailing partial record is ignored.
 //   byte 0       operation (low 3 bits: a shapes::Kind, 6 enters the mode, 7 leaves it) and, in
 //                bit 7, "near the screen": each argument is then
-//                folded into -224 ... 543 so that calls often touch the screen's edges
+//                folded into -224 ... 543 so that calls often touch the screen's edges; with
+//                operation 6, bit 6 empties offsetTable afterwards, so that the calls after it
+//                draw as before the first initVgafx
 //   bytes 1 - 8  four signed 16-bit little-endian arguments a, b, c, d
 //   byte 9       colour
 #include <cstddef>
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initVgafx();
     model::plantBeyondScreen(gTailSeed);
     gWant.px.fill(0);
+    gWant.rowZero = false;
     shapes::Library library;
     shapes::Ideal ideal{gWant};
 
@@ -81,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             initVgafx();
             model::plantBeyondScreen(gTailSeed);
             gWant.px.fill(0);
+            gWant.rowZero = (r[0] & 0x40) != 0;
+            if (gWant.rowZero) std::memset(offsetTable, 0, sizeof offsetTable);
         } else {
             // Leaving the mode keeps the segment as it is; drawing may go on afterwards.
             closeVgafx();

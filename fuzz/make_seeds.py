@@ -9,6 +9,7 @@ import struct
 # The operations in the harness's order: the shape kinds, then entering and leaving the mode.
 PUT, LINE, CIRCLE, RECT, BAR, SPAN, INIT, CLOSE = range(8)
 NEAR = 0x80
+EMPTY_TABLE = 0x40  # with INIT: offsetTable emptied again, as before the first initVgafx
 
 
 def call(op, a=0, b=0, c=0, d=0, color=0, near=False):
@@ -44,6 +45,13 @@ seeds = {
     # Leaving and entering the mode between drawing calls.
     "modes": [call(BAR, 0, 0, 320, 200, color=1), call(CLOSE, -3), call(PUT, 5, 5, color=2),
               call(INIT), call(SPAN, 318, 199, 100, color=3), call(CLOSE, 7)],
+    # Drawing while offsetTable is all zero: every pixel belongs on row 0.
+    "before_init": [call(INIT | EMPTY_TABLE), call(LINE, 5, 5, 5, 0, color=1),
+                    call(CIRCLE, 10, 10, 10, color=2), call(SPAN, 0, 5, 17, color=3),
+                    call(SPAN, 0, 5, 15, color=4), call(BAR, 300, 150, 40, 60, color=5),
+                    call(RECT, 20, 190, 30, 20, color=6), call(CIRCLE, 160, 100, 99, color=7),
+                    call(LINE, 0, 199, 319, 0, color=8), call(INIT),
+                    call(SPAN, 0, 5, 17, color=9)],
 }
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")

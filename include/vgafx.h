@@ -42,7 +42,10 @@
 // The public API
 // ---------------------------------------------------------------------------------------------
 
-// Start of every screen row in the framebuffer: entry y holds y * 320. All zero until initVgafx.
+// Start of every screen row in the framebuffer: entry y holds y * 320. All zero until initVgafx,
+// and every function puts pixel (x, y) at offsetTable[y] + x: drawing before initVgafx paints
+// each on-screen pixel at (x, 0), row 0, as the table says; rows off the screen are dropped as
+// always, and nothing lands outside the screen. The table is the library's; programs read it.
 inline uint16_t offsetTable[200];
 
 // Enters mode 13h (INT 10h AH=00h AL=13h: a cleared screen in the default palette) and fills
@@ -97,6 +100,13 @@ inline constexpr int32_t kHeight = 200;
 
 static_assert(uint32_t{kWidth} * kHeight <= UINT16_MAX + 1u, "the screen fits a 16-bit offset");
 
+// Whether initVgafx has filled offsetTable; it fills every entry at once, so entry 1 tells. The
+// fast paths compute row starts as y * 320 and take them only then; before, every row starts
+// at 0 as the all-zero table says.
+inline bool tableFilled() {
+    return offsetTable[1] != 0;
+}
+
 inline bool onScreen(int32_t x, int32_t y) {
     return 0 <= x && x < kWidth && 0 <= y && y < kHeight;
 }
@@ -116,6 +126,118 @@ inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
     const int32_t row = offsetTable[y];
     if (x + dx >= 0 && x + dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x + dx), color);
     if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
+}
+
+// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
+inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
+    for (int32_t k = 0; k < count; ++k, offset += step)
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+}
+
+// Paints the `count` neighbouring bytes from `low` on, two at a time.
+inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color | (color << 8));
+    int32_t k = 0;
+    for (; k + 2 <= count; k += 2)
+        pc::storeWord(static_cast<uint16_t>(low + k), c);
+    if (k < count) pc::storeByte(static_cast<uint16_t>(low + k), color);
+}
+
+// Paints `count` pixels in a straight line from `offset` on: along a row (`step` is 1 or -1) as
+// neighbouring bytes, otherwise one by one.
+inline void stretch(int32_t offset, int32_t step, int32_t count, bool alongRow, uint8_t color) {
+    if (count <= 0) return;
+    if (alongRow)
+        rowBytes(step > 0 ? offset : offset - (count - 1), count, color);
+    else
+        straightPixels(offset, step, count, color);
+}
+
+// The `count` pixels of an error-term walk from `offset` on: with the error term s (0 <= s < m)
+// each pixel is followed by a `step`, except when s + n reaches m (then s -= m), where it is
+// followed by a `jump`. Between two jumps the walk paints a stretch of pixels one step apart, and
+// with m = q * n + r every stretch after the first is q pixels long, or q + 1 when s < r, with s
+// staying below n: so the pixels are painted a stretch at a time, with no test per pixel. Along a
+// row (`step` 1 or -1) a stretch is a run of neighbouring bytes; for q below 8 it is stored as
+// two stores of a fixed width that overlap in the middle. Otherwise it is q pixels and the last
+// one, which may be the q-th again. Storing a pixel twice or in another order leaves the same
+// screen: a line has one colour.
+inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32_t n, int32_t step,
+                      int32_t jump, uint8_t color) {
+    const bool alongRow = step == 1 || step == -1;
+    if (n == 0) {  // never a jump
+        stretch(offset, step, count, alongRow, color);
+        return;
+    }
+    // The first stretch ends with the first jump, after the smallest j with s + j * n >= m:
+    // 1 ... q + 1 pixels.
+    const int32_t first = (m - s + n - 1) / n;
+    if (first >= count) {
+        stretch(offset, step, count, alongRow, color);
+        return;
+    }
+    stretch(offset, step, first, alongRow, color);
+    offset += (first - 1) * step + jump;
+    s += first * n - m;
+    count -= first;
+
+    const int32_t q = m / n;
+    const int32_t r = m - q * n;
+    const int32_t shortMove = (q - 1) * step + jump;  // to the next stretch's first pixel
+    const auto c = static_cast<uint16_t>(color | (color << 8));
+    const auto store = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
+    const auto storeTwo = [c](int32_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
+    // q >= 2, as the walk is painted from the side where the jumps are at most every second step.
+    // kWidth: pixel by pixel -2 (q = 2), -3 (q = 3), -1 (q >= 4); along a row 2 (q = 2, 3),
+    // 4 (q = 4 ... 7), 8 (q >= 8).
+    const auto all = [&]<int kWidth>() {
+        for (;;) {
+            const bool longer = s < r;
+            const int32_t j = q + longer;
+            if (j > count) break;
+            if constexpr (kWidth < 0) {
+                // q pixels (-kWidth of them when that is 2 or 3), then the last one again or
+                // the one after
+                if constexpr (kWidth == -1) {
+                    straightPixels(offset, step, q, color);
+                } else {
+                    for (int32_t k = 0; k < -kWidth; ++k)
+                        store(offset + k * step);
+                }
+                store(offset + (longer ? q : q - 1) * step);
+            } else {
+                const int32_t low = step > 0 ? offset : offset - (j - 1);
+                if constexpr (kWidth == 2) {
+                    storeTwo(low);
+                    storeTwo(low + j - 2);
+                } else if constexpr (kWidth == 4) {
+                    storeTwo(low);
+                    storeTwo(low + 2);
+                    storeTwo(low + j - 4);
+                    storeTwo(low + j - 2);
+                } else {
+                    rowBytes(low, j, color);
+                }
+            }
+            offset += longer ? shortMove + step : shortMove;
+            s += longer ? n - r : -r;
+            count -= j;
+        }
+    };
+    if (!alongRow && q == 2)
+        all.template operator()<-2>();
+    else if (!alongRow && q == 3)
+        all.template operator()<-3>();
+    else if (!alongRow)
+        all.template operator()<-1>();
+    else if (q < 4)
+        all.template operator()<2>();
+    else if (q < 8)
+        all.template operator()<4>();
+    else
+        all.template operator()<8>();
+    // Fewer pixels are left than a whole stretch: no jump among them.
+    stretch(offset, step, count, alongRow, color);
 }
 
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
@@ -139,8 +261,7 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     }
     int32_t s = m >> 1;
     int32_t steps = m + 1;  // pixels still to paint, on the screen or off it
-    // Walk the part before the screen, if there is one, without storing.
-    for (; steps > 0 && !onScreen(x, y); --steps) {
+    const auto step = [&] {
         s += n;
         if (s < m) {
             x += d2x;
@@ -150,8 +271,18 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             x += d1x;
             y += d1y;
         }
-    }
+    };
+    // Walk the part before the screen, if there is one, without storing.
+    for (; steps > 0 && !onScreen(x, y); --steps)
+        step();
     if (steps == 0) return;
+    if (!tableFilled()) {  // before initVgafx: each pixel where the table puts it
+        for (; steps > 0; --steps) {
+            plot(x, y, color);
+            step();
+        }
+        return;
+    }
     // (x, y) is on the screen. x and y each move one way only, so the pixels on the screen are
     // one unbroken run from here: it ends where the coordinate of the longer axis, which moves on
     // every step, or that of the shorter one, which moves on the steps where s passes m, leaves.
@@ -174,29 +305,29 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             if (j < run) run = j;
         }
     }
-    // The run needs no clipping: step an offset.
-    const int32_t diagonal = d1x + d1y * kWidth;
+    // The run needs no clipping. A line that moves along its shorter axis on at most every second
+    // step is painted in straight stretches that a diagonal step joins. A steeper one is painted
+    // in diagonal stretches that a straight step joins: the same walk, seen from the other side,
+    // has the error term m - 1 - s, which grows by m - n and passes m exactly on the straight
+    // steps.
+    const int32_t start = offsetTable[y] + x;
     const int32_t straight = d2x + d2y * kWidth;
-    int32_t offset = offsetTable[y] + x;
-    for (int32_t i = 0; i < run; ++i) {
-        pc::storeByte(static_cast<uint16_t>(offset), color);
-        s += n;
-        const bool diagonalStep = s >= m;
-        s -= diagonalStep ? m : 0;
-        offset += diagonalStep ? diagonal : straight;
-    }
+    const int32_t diagonal = d1x + d1y * kWidth;
+    if (2 * n <= m)
+        stretches(start, s, run, m, n, straight, diagonal, color);
+    else
+        stretches(start, m - 1 - s, run, m, m - n, diagonal, straight, color);
 }
 
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one
 // byte store for an odd last pixel. The span is clipped to the screen on every side in 32-bit
 // arithmetic; an empty or negative width draws nothing.
-// The word stores compute the row start as y * 320, while the odd last byte is stored the way
-// putPixel stores a pixel, with its row start from offsetTable: that is how the classic routine
-// splits the work, and keeping it keeps its bytes wherever the two differ, which is before
-// initVgafx has filled the table. Once the table is filled both give the same offset.
+// The word stores compute the row start as y * 320, the odd last byte takes it from offsetTable
+// as putPixel does; once initVgafx has filled the table both give the same offset. span() below
+// is the entry for every row, also before initVgafx.
 // The word stores are one run for the PC (pc::storeWords), which each PC makes in its fastest
 // way: wide stores on the host, a string instruction on a real-mode PC.
-inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
+inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
     int32_t end = x + width;  // one past the last column
@@ -208,6 +339,13 @@ inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     pc::storeWords(static_cast<uint16_t>(y * kWidth + first), c,
                    static_cast<uint16_t>(pixels >> 1));
     if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
+}
+
+// A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
+// span of an on-screen row is painted on row 0.
+inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
+    if (y < 0 || y >= kHeight) return;
+    spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
 }
 
 // Paints column x from row y to row y2, both included, in either order: the pixels of the
@@ -281,17 +419,22 @@ inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t
     int32_t end = int32_t{y} + height;
     if (top < 0) top = 0;
     if (end > vgafx_detail::kHeight) end = vgafx_detail::kHeight;
+    if (!vgafx_detail::tableFilled()) {  // before initVgafx every row lands on row 0
+        if (top < end) vgafx_detail::span(x, 0, width, color);
+        return;
+    }
     for (int32_t row = top; row < end; ++row)
-        vgafx_detail::span(x, row, width, color);
+        vgafx_detail::spanOnFilledTable(x, row, width, color);
 }
 
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = vgafx_detail::circleLastStep(radius);
     const int32_t rd2 = int32_t{radius} * radius;
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
-    // from the centre.
-    const bool whole = radius >= 0 && x - radius >= 0 && x + radius < vgafx_detail::kWidth &&
-                       y - radius >= 0 && y + radius < vgafx_detail::kHeight;
+    // from the centre, 320 a row, once initVgafx has filled the table.
+    const bool whole = vgafx_detail::tableFilled() && radius >= 0 && x - radius >= 0 &&
+                       x + radius < vgafx_detail::kWidth && y - radius >= 0 &&
+                       y + radius < vgafx_detail::kHeight;
     const int32_t centre = whole ? offsetTable[y] + x : 0;
     // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
     // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that

@@ -22,11 +22,19 @@ struct Point {
 
 struct Screen {
     std::array<uint8_t, kScreenBytes> px{};
+    // The screen before initVgafx: offsetTable is all zero, so every on-screen row is painted
+    // onto row 0, each pixel in its own column.
+    bool rowZero = false;
+
+    // The offset of an on-screen pixel, as the row table puts it.
+    size_t offset(int64_t x, int64_t y) const {
+        return static_cast<size_t>((rowZero ? 0 : y) * kWidth + x);
+    }
 
     // Coordinates are 64-bit so that callers can pass sums of 16-bit values without wrapping.
     void set(int64_t x, int64_t y, uint8_t color) {
         if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-        px[static_cast<size_t>(y * kWidth + x)] = color;
+        px[offset(x, y)] = color;
     }
     uint8_t at(int x, int y) const { return px[static_cast<size_t>(y * kWidth + x)]; }
 
@@ -39,7 +47,7 @@ struct Screen {
         const int64_t bottom = std::min<int64_t>(std::max(y0, y1), kHeight - 1);
         for (int64_t y = top; y <= bottom; ++y) {
             for (int64_t x = left; x <= right; ++x)
-                px[static_cast<size_t>(y * kWidth + x)] = color;
+                px[offset(x, y)] = color;
         }
     }
 

@@ -16,13 +16,16 @@ namespace stepwise {
 inline constexpr int64_t kWidth = 320;
 inline constexpr int64_t kHeight = 200;
 
-// A sink that paints what it is handed onto a model screen.
+// A sink that paints what it is handed onto a model screen, through its row table.
 struct ScreenSink {
     model::Screen& screen;
-    void pixel(uint32_t offset, uint8_t color) { screen.px.at(offset) = color; }
+    uint32_t place(uint32_t offset) const {
+        return static_cast<uint32_t>(screen.offset(offset % kWidth, offset / kWidth));
+    }
+    void pixel(uint32_t offset, uint8_t color) { screen.px.at(place(offset)) = color; }
     void span(uint32_t offset, uint32_t count, uint8_t color) {
         for (uint32_t k = 0; k < count; ++k)
-            screen.px.at(offset + k) = color;
+            screen.px.at(place(offset + k)) = color;
     }
 };
 

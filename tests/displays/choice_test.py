@@ -30,14 +30,19 @@ def main():
         ({}, ""),
         ({"VGAFX_DISPLAY": "none"}, ""),
         ({"VGAFX_DISPLAY": "window"}, f'VGAFX_DISPLAY="window" cannot open here ({window_reason}'),
-        ({"VGAFX_DISPLAY": "window", "DISPLAY": ":97"}, 'VGAFX_DISPLAY="window" cannot open here'),
+        ({"VGAFX_DISPLAY": "window", "DISPLAY": ":97"},
+         'VGAFX_DISPLAY="window" cannot open here (no display server reachable at DISPLAY=":97": '
+         'start one, or point DISPLAY at one that runs); choosing the "none" display'),
+        ({"VGAFX_DISPLAY": "window", "WAYLAND_DISPLAY": "wayland-97", "DISPLAY": ":97"},
+         'no display server reachable at WAYLAND_DISPLAY="wayland-97" or DISPLAY=":97"'),
         ({"VGAFX_DISPLAY": "terminal"}, 'VGAFX_DISPLAY="terminal" cannot open here'),
         ({"VGAFX_DISPLAY": "vga"}, 'is not a display (known: window, terminal, none)'),
         ({"VGAFX_SPEED": "fast"}, 'VGAFX_SPEED="fast" is not a whole number'),
         ({"VGAFX_ASPECT": "16:9"}, 'VGAFX_ASPECT="16:9" is neither'),
     ]
     if not window_built:
-        cases[3] = ({"VGAFX_DISPLAY": "window", "DISPLAY": ":97"}, window_reason)
+        for i in (3, 4):
+            cases[i] = (cases[i][0], window_reason)
     failures = 0
     for settings, complaint in cases:
         result, _ = run(pixshow, **settings)

@@ -114,6 +114,18 @@ def test_server_that_never_answers(s):
         server.wait()
 
 
+def test_server_stopped_while_window_shows(s):
+    # The picture may freeze, but the program must reach its end (3 s of passes) and leave.
+    server, display = s.new_server()
+    try:
+        proc, _ = s.launch(display=display, VGAFX_SPEED=10, VGAFX_KEY_AFTER=30)
+        server.send_signal(signal.SIGSTOP)
+        ends_with_banner(proc, 15, "did not answer while the window closed")
+    finally:
+        server.kill()
+        server.wait()
+
+
 def test_window_destroyed_by_another_client(s):
     proc, window = s.launch()
     assert still_running(proc, 0.3), "the program ended before its window was destroyed"
@@ -126,7 +138,7 @@ def main():
     s = Session(sys.argv[1:2] + [None])
     failures = 0
     tests = (test_server_lost_while_window_opens, test_server_that_never_answers,
-             test_window_destroyed_by_another_client)
+             test_server_stopped_while_window_shows, test_window_destroyed_by_another_client)
     try:
         for test in tests:
             try:

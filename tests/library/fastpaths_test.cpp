@@ -24,8 +24,10 @@ using shapes::Shape;
 
 // Draws the shapes one after another, on the library's screen and on the model's, starting both
 // from a cleared screen every few shapes, and stops at the first call after which they differ or
-// after which a byte past the screen changed.
-void expectSameAsModel(const std::vector<Shape>& shapes) {
+// after which a byte past the screen changed. With Table::BeforeInit the table is emptied again
+// after each initVgafx, as it is before the first.
+enum class Table { Filled, BeforeInit };
+void expectSameAsModel(const std::vector<Shape>& shapes, Table table = Table::Filled) {
     auto model = std::make_unique<model::Screen>();
     stepwise::ScreenSink sink{*model};
     shapes::Stepwise<stepwise::ScreenSink> stepModel{sink};
@@ -36,6 +38,8 @@ void expectSameAsModel(const std::vector<Shape>& shapes) {
             initVgafx();
             model::plantBeyondScreen();
             model->px.fill(0);
+            model->rowZero = table == Table::BeforeInit;
+            if (model->rowZero) std::fill(std::begin(offsetTable), std::end(offsetTable), 0);
         }
         shapes::draw(library, shapes[i]);
         shapes::draw(stepModel, shapes[i]);
@@ -308,5 +312,22 @@ INSTANTIATE_TEST_SUITE_P(Library, FastPaths,
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return std::string(shapes::name(info.param));
                          });
+
+// Before initVgafx every function puts its pixels where the all-zero table puts them, on row 0,
+// including the fast paths that step rows without reading the table; nothing lands past the
+// screen. The first four are calls that once stored past offset 64000 or split a span over two
+// rows.
+TEST(FastPaths, DrawingBeforeInitVgafxPutsEveryPixelOnRowZero) {
+    std::vector<Shape> shapes = {{Kind::Line, 5, 5, 5, 0, 9},
+                                 {Kind::Circle, 10, 10, 10, 0, 9},
+                                 {Kind::Span, 0, 5, 17, 0, 9},
+                                 {Kind::Span, 0, 5, 15, 0, 9}};
+    for (Kind kind : {Kind::Pixel, Kind::Line, Kind::Circle, Kind::Rect, Kind::Bar, Kind::Span}) {
+        const std::vector<Shape> some = randomShapes(kind, 2000, 200);
+        shapes.insert(shapes.end(), some.begin(), some.end());
+    }
+    expectSameAsModel(shapes, Table::BeforeInit);
+    initVgafx();
+}
 
 }  // namespace

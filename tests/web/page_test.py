@@ -178,8 +178,8 @@ def hidden(ctx):
 
 def keys(ctx):
     """Modifier and lock keys alone are no key; F11 turns fullscreen on and off and F12 saves
-    numbered pictures, neither ending the demo; any other key ends it, as does a click or a tap
-    on the picture."""
+    numbered pictures named after the program, neither ending the demo; any other key ends it,
+    as does a click or a tap on the picture."""
     downloads = tempfile.mkdtemp(prefix="vgafx-downloads-")
     browser = ctx.browser(downloads=downloads)
     try:
@@ -209,6 +209,14 @@ def keys(ctx):
         browser.key("a", "KeyA", 65)
         browser.wait_for(ENDED, 5)
         assert console_text(browser) == harness.BANNER
+
+        # VGAFX_NAME names the program, as on the host: the page's title and the saved screens.
+        browser.open(ctx.url("VGAFX_NAME=mine"))
+        browser.wait_for(RUNNING, 20)
+        assert browser.evaluate("document.title") == "MINE"
+        browser.key("F12", "F12", 123)
+        mine = os.path.join(downloads, "mine_0001.png")
+        assert harness.wait_for(lambda: os.path.exists(mine), 10), "F12 saved no mine_0001.png"
 
         for press in (browser.click, browser.tap):
             browser.open(ctx.url())
@@ -318,12 +326,13 @@ def bad_setting(ctx):
     _, host_message = host_run(ctx.pixshow, VGAFX_SPEED="fast", VGAFX_KEY_AFTER=1)
     browser = ctx.browser()
     try:
-        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin"))
+        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin&VGAFX_TERMINAL=kitty"))
         browser.wait_for(RUNNING, 20)
         lines = message_lines(browser)
-        assert len(lines) == 2, lines
+        assert len(lines) == 3, lines
         assert lines[0] == host_message.rstrip("\n"), (lines[0], host_message)
-        assert lines[1].startswith("vgafx: VGAFX_DUMP is ignored in a web page"), lines[1]
+        assert lines[1].startswith("vgafx: VGAFX_TERMINAL is ignored in a web page"), lines[1]
+        assert lines[2].startswith("vgafx: VGAFX_DUMP is ignored in a web page"), lines[2]
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
         assert not browser.evaluate("Module.vgafxPage.ended"), "the demo did not run on"

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "display.h"
@@ -98,6 +100,7 @@ void becomeWindowProcess() {
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
     prctl(PR_SET_DUMPABLE, 0);  // no core dump of a copy of the program's memory
     on_exit(skipProgramCleanUp, nullptr);
+    std::set_terminate([] { onFatalSignal(SIGABRT); });
 }
 
 std::string displayNames() {
@@ -141,11 +144,34 @@ bool isModifierOrLock(SDL_Keycode key) {
     }
 }
 
+// While the window opens, the display libraries' own chatter on standard error ("error:
+// XDG_RUNTIME_DIR is invalid", loader warnings) is held back: whatever goes wrong reaches the
+// program through the channel and is said once, in its words.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    const int saved_;
+};
+
 class Window {
   public:
     Window(WindowLink& link, const WindowOptions& options) : link_(link), options_(options) {}
 
     std::string open() {
+        const QuietStandardError quiet;
         // Signals stay with this process's own handlers, not turned into window events.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -28,6 +28,9 @@ void ignoreHostOnlySettings(Settings& s) {
         reportProblem(
             "VGAFX_DISPLAY is ignored in a web page, which has the canvas as its display");
     }
+    if (!s.terminalGraphics.empty()) {
+        reportProblem("VGAFX_TERMINAL is ignored in a web page, which has no terminal");
+    }
     const struct {
         const char* name;
         std::string& path;

@@ -9,8 +9,9 @@ extern "C" {
 
 // Mode 13h begins: the canvas replaces the text console; `rgb888` is 256 entries of red, green
 // and blue bytes, the colours the canvas shows for the 256 indices; `squarePixels` non-zero shows
-// pixels as wide as tall instead of the 4:3 picture of a VGA monitor.
-void vgafx_page_enter_graphics(const uint8_t* rgb888, int squarePixels);
+// pixels as wide as tall instead of the 4:3 picture of a VGA monitor; `programName` titles the
+// page and begins the names of saved screens.
+void vgafx_page_enter_graphics(const uint8_t* rgb888, int squarePixels, const char* programName);
 
 // Draws the 64000 bytes at `pixels` on the canvas through the palette given on entering.
 void vgafx_page_show(const uint8_t* pixels);

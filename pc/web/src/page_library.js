@@ -1,8 +1,9 @@
 // The JavaScript half of the web PC's page interface (page.h). The page itself (canvas, console,
 // keys) is set up in page_ui.js, which runs first and leaves it in Module.vgafxPage.
 mergeInto(LibraryManager.library, {
-  vgafx_page_enter_graphics: function (rgb888, squarePixels) {
-    Module.vgafxPage.enterGraphics(HEAPU8.subarray(rgb888, rgb888 + 768), squarePixels !== 0);
+  vgafx_page_enter_graphics: function (rgb888, squarePixels, programName) {
+    Module.vgafxPage.enterGraphics(HEAPU8.subarray(rgb888, rgb888 + 768), squarePixels !== 0,
+                                   UTF8ToString(programName));
   },
   vgafx_page_show: function (pixels) {
     Module.vgafxPage.show(HEAPU8.subarray(pixels, pixels + 64000));

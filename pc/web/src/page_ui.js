@@ -119,10 +119,17 @@
     }
   }
 
+  // The program's name, as the PC's settings give it: VGAFX_NAME from the address, else the name
+  // of this script without .js, which the program sees as the name it was started by.
+  const script = document.currentScript ? document.currentScript.src : '';
+  Module.thisProgram = script.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.js$/, '') ||
+                       'pixshow';
+  let programName = Module.thisProgram;
+
   // The screen as it shows, as pixshow_0001.png, pixshow_0002.png, ... from each opening.
   let screenshots = 0;
   function saveScreen() {
-    const name = 'pixshow_' + String(++screenshots).padStart(4, '0') + '.png';
+    const name = programName + '_' + String(++screenshots).padStart(4, '0') + '.png';
     canvas.toBlob((blob) => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
@@ -153,7 +160,9 @@
     keyWaiting: false,
     frames: 0,  // pictures drawn on the canvas
     output: () => output,
-    enterGraphics(rgb888, square) {
+    enterGraphics(rgb888, square, name) {
+      programName = name;
+      document.title = name.toUpperCase();
       for (let i = 0; i < 256; ++i) {
         colours[i] = (0xff000000 | (rgb888[i * 3 + 2] << 16) | (rgb888[i * 3 + 1] << 8) |
                       rgb888[i * 3]) >>> 0;

@@ -22,7 +22,8 @@ void enterGraphicsMode(Machine& m) {
         rgb888[i * 3 + 1] = c.g;
         rgb888[i * 3 + 2] = c.b;
     }
-    vgafx_page_enter_graphics(rgb888.data(), m.settings.squarePixels ? 1 : 0);
+    vgafx_page_enter_graphics(rgb888.data(), m.settings.squarePixels ? 1 : 0,
+                              m.settings.programName.c_str());
     vgafx_page_show(visibleScreen().data());
     m.mode = 0x13;
 }
