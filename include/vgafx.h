@@ -8,10 +8,11 @@
 //   while (!kbhit()) {}                   // kbhit() from <conio.h>: wait for a key
 //   closeVgafx();                         // back to 80 x 25 text
 //
-// It reaches the machine through three primitives of <pc.h> only:
+// It reaches the machine through four primitives of <pc.h> only:
 //   pc::setVideoMode(mode)        BIOS video service, INT 10h AH=00h (13h = graphics, 03h = text)
 //   pc::storeByte(offset, value)  byte store into segment A000h
 //   pc::storeWord(offset, value)  16-bit little-endian store into segment A000h
+//   pc::storeWords(offset, value, count)  count such word stores at offset, offset + 2, ...
 //
 // Memory layout: pixel (x, y) is the byte at offset offsetTable[y] + x of segment A000h, 320 bytes
 // a row, 200 rows, 64000 bytes in all; x grows to the right, y downwards from (0, 0) at the top
@@ -360,8 +361,8 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
 // The word stores compute the row start as y * 320, the odd last byte takes it from offsetTable
 // as putPixel does; once initVgafx has filled the table both give the same offset. span() below
 // is the entry for every row, also before initVgafx.
-// The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
-// provably stay below 64000, so no store has to wrap at the end of the segment.
+// The word stores are one run for the PC (pc::storeWords), which each PC makes in its fastest
+// way: wide stores on the host, a string instruction on a real-mode PC.
 inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
@@ -370,25 +371,10 @@ inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color
     if (end > kWidth) end = kWidth;
     if (first >= end) return;
     const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
-    auto o = static_cast<uint32_t>(y * kWidth + first);
-    const auto block = [c](uint32_t at) {
-        for (uint32_t k = 0; k < 16; k += 2)
-            pc::storeWord(static_cast<uint16_t>(at + k), c);
-    };
-    const uint32_t rowStart = o;
-    for (; o + 16 <= rowEnd; o += 16)
-        block(o);
-    if (o != rowEnd && rowEnd - rowStart >= 16) {
-        // The rest, as one more block over the end of the last one. Its start is below 64000,
-        // as the compiler sees from the test, so its stores need no wrap test either.
-        const uint32_t last = rowEnd - 16;
-        if (last < 64000) block(last);
-        return;
-    }
-    for (; o + 2 <= rowEnd; o += 2)
-        pc::storeWord(static_cast<uint16_t>(o), c);
-    if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
+    const int32_t pixels = end - first;
+    pc::storeWords(static_cast<uint16_t>(y * kWidth + first), c,
+                   static_cast<uint16_t>(pixels >> 1));
+    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
 // A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
