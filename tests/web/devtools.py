@@ -64,7 +64,7 @@ class Browser:
 
         args = [chromium, "--headless", "--remote-debugging-pipe", "--no-first-run",
                 "--no-default-browser-check", "--disable-extensions", "--mute-audio",
-                "--force-color-profile=srgb", "--hide-scrollbars",
+                "--force-color-profile=srgb", "--hide-scrollbars", "--disable-dev-shm-usage",
                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
