@@ -25,7 +25,6 @@ import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
@@ -94,7 +93,7 @@ def run_ctrl_s(pixshow):
 def run_setsid(pixshow):
     """setsid gives the program a session of its own: the pane's terminal is its standard input
     and output but not its controlling terminal."""
-    folder = tempfile.mkdtemp(prefix="vgafx-setsid-")
+    folder = harness.temp_folder("setsid")
     wrapper = os.path.join(folder, "in_own_session.sh")
     with open(wrapper, "w") as f:
         f.write(f"#!/bin/sh\nexec setsid {shlex.quote(pixshow)}\n")
@@ -279,16 +278,7 @@ def main():
         ("stalled terminal, SIGTERM", lambda: run_stalled_terminal(pixshow, signal.SIGTERM)),
         ("stalled terminal, SIGHUP", lambda: run_stalled_terminal(pixshow, signal.SIGHUP)),
     ]
-    failures = 0
-    for name, case in cases:
-        try:
-            case()
-            print(f"PASS {name}")
-        except (AssertionError, subprocess.SubprocessError) as e:
-            failures += 1
-            print(f"FAIL {name}: {e}")
-    print(f"{len(cases) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+    return harness.run_cases(cases)
 
 
 if __name__ == "__main__":

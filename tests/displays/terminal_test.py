@@ -13,7 +13,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import harness
@@ -164,7 +163,7 @@ def shows_screen(rows, box, screen, palette):
 class Pane:
     def __init__(self, pixshow, reference, settings):
         self.reference = reference
-        self.folder = tempfile.mkdtemp(prefix="vgafx-terminal-")
+        self.folder = harness.temp_folder("terminal")
         self.socket = "vgafx-test-" + os.path.basename(self.folder)
         path = lambda name: os.path.join(self.folder, name)
         self.path = path
@@ -321,18 +320,12 @@ def main():
         (None, "Ctrl+C"),
         ("truecolor", "stop and continue"),
     ]
-    failures = 0
+    named = []
     for colorterm, way_out in cases:
         how = way_out.name if isinstance(way_out, signal.Signals) else way_out
-        name = f"COLORTERM={colorterm or '(unset)'}, ended by {how}"
-        try:
-            run_case(pixshow, reference, colorterm, way_out)
-            print(f"PASS {name}")
-        except (AssertionError, subprocess.SubprocessError) as e:
-            failures += 1
-            print(f"FAIL {name}: {e}")
-    print(f"{len(cases) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+        named.append((f"COLORTERM={colorterm or '(unset)'}, ended by {how}",
+                      lambda c=colorterm, w=way_out: run_case(pixshow, reference, c, w)))
+    return harness.run_cases(named)
 
 
 if __name__ == "__main__":
