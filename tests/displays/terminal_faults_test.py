@@ -201,7 +201,7 @@ def run_stalled_terminal(pixshow, way_out):
 def how_it_ends(pixshow, sig, on_terminal):
     """(ended by a signal, which, core dumped) for the demo sent `sig` while it draws, with core
     dumps allowed, on a pty with the terminal display or headless."""
-    folder = tempfile.mkdtemp(prefix="vgafx-core-")
+    folder = harness.temp_folder("core")
     master = slave = None
     if on_terminal:
         master, slave = pty.openpty()
@@ -250,7 +250,7 @@ def how_it_ends(pixshow, sig, on_terminal):
         for fd in (master, slave):
             if fd is not None:
                 os.close(fd)
-        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)  # now, not at exit: core files are large
 
 
 def run_core_dump(pixshow):
