@@ -8,10 +8,11 @@
 //   while (!kbhit()) {}                   // kbhit() from <conio.h>: wait for a key
 //   closeVgafx();                         // back to 80 x 25 text
 //
-// It reaches the machine through three primitives of <pc.h> only:
+// It reaches the machine through four primitives of <pc.h> only:
 //   pc::setVideoMode(mode)        BIOS video service, INT 10h AH=00h (13h = graphics, 03h = text)
 //   pc::storeByte(offset, value)  byte store into segment A000h
 //   pc::storeWord(offset, value)  16-bit little-endian store into segment A000h
+//   pc::storeWords(offset, value, count)  count such word stores at offset, offset + 2, ...
 //
 // Memory layout: pixel (x, y) is the byte at offset offsetTable[y] + x of segment A000h, 320 bytes
 // a row, 200 rows, 64000 bytes in all; x grows to the right, y downwards from (0, 0) at the top
@@ -239,6 +240,42 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     stretch(offset, step, count, alongRow, color);
 }
 
+// The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
+// its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
+// The square root is found as in drawCircle, counting c down, with c * c, r * r - i * i and the
+// row offsets of i and c kept up to date by additions.
+inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) {
+    int32_t c = r;
+    int32_t cSquare = r * r;
+    int32_t square = r * r;  // r * r - i * i
+    int32_t cRows = r * kWidth;
+    int32_t iRows = 0;
+    const auto store = [centre, color](int32_t offset) {
+        pc::storeByte(static_cast<uint16_t>(centre + offset), color);
+    };
+    for (int32_t i = 0; i <= last; ++i) {
+        const bool down = cSquare > square;  // one step down or none, without a branch
+        c -= down;
+        cSquare -= down ? 2 * c + 1 : 0;
+        cRows -= down ? kWidth : 0;
+        while (cSquare > square) {  // a larger drop (no radius here has one) still works
+            --c;
+            cSquare -= 2 * c + 1;
+            cRows -= kWidth;
+        }
+        store(i - cRows);
+        store(c - iRows);
+        store(i + cRows);
+        store(c + iRows);
+        store(-i - cRows);
+        store(-c - iRows);
+        store(-i + cRows);
+        store(-c + iRows);
+        square -= 2 * i + 1;
+        iRows += kWidth;
+    }
+}
+
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
 // With 32-bit arithmetic every pair of 16-bit end points works: |u|, |v| <= 65535 and the error
 // term stays below 2m, so nothing wraps and the loop runs at most 65536 times.
@@ -324,8 +361,8 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
 // The word stores compute the row start as y * 320, the odd last byte takes it from offsetTable
 // as putPixel does; once initVgafx has filled the table both give the same offset. span() below
 // is the entry for every row, also before initVgafx.
-// The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
-// provably stay below 64000, so no store has to wrap at the end of the segment.
+// The word stores are one run for the PC (pc::storeWords), which each PC makes in its fastest
+// way: wide stores on the host, a string instruction on a real-mode PC.
 inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
@@ -334,25 +371,10 @@ inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color
     if (end > kWidth) end = kWidth;
     if (first >= end) return;
     const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
-    auto o = static_cast<uint32_t>(y * kWidth + first);
-    const auto block = [c](uint32_t at) {
-        for (uint32_t k = 0; k < 16; k += 2)
-            pc::storeWord(static_cast<uint16_t>(at + k), c);
-    };
-    const uint32_t rowStart = o;
-    for (; o + 16 <= rowEnd; o += 16)
-        block(o);
-    if (o != rowEnd && rowEnd - rowStart >= 16) {
-        // The rest, as one more block over the end of the last one. Its start is below 64000,
-        // as the compiler sees from the test, so its stores need no wrap test either.
-        const uint32_t last = rowEnd - 16;
-        if (last < 64000) block(last);
-        return;
-    }
-    for (; o + 2 <= rowEnd; o += 2)
-        pc::storeWord(static_cast<uint16_t>(o), c);
-    if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
+    const int32_t pixels = end - first;
+    pc::storeWords(static_cast<uint16_t>(y * kWidth + first), c,
+                   static_cast<uint16_t>(pixels >> 1));
+    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
 // A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
@@ -449,7 +471,10 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const bool whole = vgafx_detail::tableFilled() && radius >= 0 && x - radius >= 0 &&
                        x + radius < vgafx_detail::kWidth && y - radius >= 0 &&
                        y + radius < vgafx_detail::kHeight;
-    const int32_t centre = whole ? offsetTable[y] + x : 0;
+    if (whole) {
+        vgafx_detail::wholeCircle(offsetTable[y] + x, xl, radius, color);
+        return;
+    }
     // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
     // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
     // is exactly what truncating the double square root gives.
@@ -459,22 +484,6 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         c -= c * c > square;  // one step down or none, without a branch
         while (c * c > square)
             --c;  // a larger drop (no 16-bit radius has one) still works
-        if (whole) {
-            const int32_t iRows = i * vgafx_detail::kWidth;
-            const int32_t cRows = c * vgafx_detail::kWidth;
-            const auto store = [&](int32_t offset) {
-                pc::storeByte(static_cast<uint16_t>(centre + offset), color);
-            };
-            store(i - cRows);
-            store(c - iRows);
-            store(i + cRows);
-            store(c + iRows);
-            store(-i - cRows);
-            store(-c - iRows);
-            store(-i + cRows);
-            store(-c + iRows);
-            continue;
-        }
         // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
         // point onto the far side of the coordinate range.
         vgafx_detail::plotPair(x, i, y - c, color);

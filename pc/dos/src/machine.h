@@ -45,9 +45,4 @@ void reportProblem(const Parts*... parts) {
     writeText(2, "\r\n");
 }
 
-// The near address of an object in the program's segment, as DOS takes it in DX or SI.
-inline uint16_t nearAddress(const void* p) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 }  // namespace pc::dos
