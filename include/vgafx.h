@@ -240,6 +240,42 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     stretch(offset, step, count, alongRow, color);
 }
 
+// The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
+// its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
+// The square root is found as in drawCircle, counting c down, with c * c, r * r - i * i and the
+// row offsets of i and c kept up to date by additions.
+inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) {
+    int32_t c = r;
+    int32_t cSquare = r * r;
+    int32_t square = r * r;  // r * r - i * i
+    int32_t cRows = r * kWidth;
+    int32_t iRows = 0;
+    const auto store = [centre, color](int32_t offset) {
+        pc::storeByte(static_cast<uint16_t>(centre + offset), color);
+    };
+    for (int32_t i = 0; i <= last; ++i) {
+        const bool down = cSquare > square;  // one step down or none, without a branch
+        c -= down;
+        cSquare -= down ? 2 * c + 1 : 0;
+        cRows -= down ? kWidth : 0;
+        while (cSquare > square) {  // a larger drop (no radius here has one) still works
+            --c;
+            cSquare -= 2 * c + 1;
+            cRows -= kWidth;
+        }
+        store(i - cRows);
+        store(c - iRows);
+        store(i + cRows);
+        store(c + iRows);
+        store(-i - cRows);
+        store(-c - iRows);
+        store(-i + cRows);
+        store(-c + iRows);
+        square -= 2 * i + 1;
+        iRows += kWidth;
+    }
+}
+
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
 // With 32-bit arithmetic every pair of 16-bit end points works: |u|, |v| <= 65535 and the error
 // term stays below 2m, so nothing wraps and the loop runs at most 65536 times.
@@ -435,7 +471,10 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const bool whole = vgafx_detail::tableFilled() && radius >= 0 && x - radius >= 0 &&
                        x + radius < vgafx_detail::kWidth && y - radius >= 0 &&
                        y + radius < vgafx_detail::kHeight;
-    const int32_t centre = whole ? offsetTable[y] + x : 0;
+    if (whole) {
+        vgafx_detail::wholeCircle(offsetTable[y] + x, xl, radius, color);
+        return;
+    }
     // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
     // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
     // is exactly what truncating the double square root gives.
@@ -445,22 +484,6 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         c -= c * c > square;  // one step down or none, without a branch
         while (c * c > square)
             --c;  // a larger drop (no 16-bit radius has one) still works
-        if (whole) {
-            const int32_t iRows = i * vgafx_detail::kWidth;
-            const int32_t cRows = c * vgafx_detail::kWidth;
-            const auto store = [&](int32_t offset) {
-                pc::storeByte(static_cast<uint16_t>(centre + offset), color);
-            };
-            store(i - cRows);
-            store(c - iRows);
-            store(i + cRows);
-            store(c + iRows);
-            store(-i - cRows);
-            store(-c - iRows);
-            store(-i + cRows);
-            store(-c + iRows);
-            continue;
-        }
         // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
         // point onto the far side of the coordinate range.
         vgafx_detail::plotPair(x, i, y - c, color);

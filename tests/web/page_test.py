@@ -112,6 +112,30 @@ def same_bytes(ctx):
         browser.close()
 
 
+def console(ctx):
+    """The 80 x 25 text console: output printed before and during mode 13h waits behind the
+    picture and shows when the mode ends, rows wider than 80 columns wrap, only the last 25 rows
+    show, and a last line without a newline is not lost."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.server.url + "talking_program.html")
+        browser.wait_for(RUNNING, 20)
+        assert browser.evaluate("document.getElementById('console').hidden")
+        assert browser.evaluate("!document.getElementById('screen').hidden")
+        assert browser.evaluate("Module.vgafxPage.output()") == (
+            "before the mode\nprinted in mode 13h\n")
+        browser.key("q", "KeyQ", 81)
+        browser.wait_for(ENDED, 5)
+        rows = (["before the mode", "printed in mode 13h"] + [f"line {i}" for i in range(1, 31)] +
+                ["x" * 80, "x" * 20, "after the mode, no newline"])
+        shown = console_text(browser)
+        assert shown == "".join(row + "\n" for row in rows[-25:]), repr(shown)
+        assert browser.evaluate("!document.getElementById('console').hidden")
+        print("console rows after the mode:", len(shown.splitlines()))
+    finally:
+        browser.close()
+
+
 def live(ctx):
     """While the demo runs, frames keep reaching the canvas and the browser keeps painting, and
     the page answers script calls promptly."""
@@ -408,8 +432,8 @@ def cannot_run(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-CASES = {f.__name__: f for f in (same_bytes, live, hidden, keys, geometry, bad_setting,
-                                 memory, cannot_run)}
+CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, geometry,
+                                 bad_setting, memory, cannot_run)}
 
 
 def main():

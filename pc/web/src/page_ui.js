@@ -123,7 +123,7 @@
   // of this script without .js, which the program sees as the name it was started by.
   const script = document.currentScript ? document.currentScript.src : '';
   Module.thisProgram = script.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.js$/, '') ||
-                       'pixshow';
+                       'vgafx';
   let programName = Module.thisProgram;
 
   // The screen as it shows, as pixshow_0001.png, pixshow_0002.png, ... from each opening.
@@ -223,15 +223,16 @@
     page.ended = true;
   };
   function cannotRun(what) {
+    const name = Module.thisProgram;
     if (typeof WebAssembly !== 'object') {
-      tell('This browser does not run WebAssembly, which PIXSHOW needs. ' +
+      tell('This browser does not run WebAssembly, which ' + name.toUpperCase() + ' needs. ' +
            'A current Chromium, Firefox or Safari does.');
     } else if (window.location.protocol === 'file:') {
-      tell('This browser does not load pixshow.wasm from a file:// address. Serve the folder ' +
-           'instead, for example with "python3 -m http.server -d FOLDER", and open ' +
-           'http://localhost:8000/pixshow.html.');
+      tell('This browser does not load ' + name + '.wasm from a file:// address. Serve the ' +
+           'folder instead, for example with "python3 -m http.server -d FOLDER", and open ' +
+           'http://localhost:8000/' + name + '.html.');
     } else {
-      tell('PIXSHOW could not run: ' + what);
+      tell(name.toUpperCase() + ' could not run: ' + what);
     }
     page.failed = true;
   }
@@ -241,13 +242,13 @@
   Module.instantiateWasm = (imports, receiveInstance) => {
     fetch(wasmBinaryFile, { credentials: 'same-origin' })
       .then((response) => {
-        if (!response.ok) throw new Error('pixshow.wasm: HTTP status ' + response.status);
+        if (!response.ok) throw new Error(wasmBinaryFile + ': HTTP status ' + response.status);
         return response.arrayBuffer();
       })
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((result) => receiveInstance(result.instance), (reason) => cannotRun(String(reason)));
     return {};
   };
-  tell('Loading PIXSHOW...');
+  tell('Loading ' + Module.thisProgram.toUpperCase() + '...');
   layout();
 })();
