@@ -102,7 +102,6 @@ def same_bytes(ctx):
                 bad = sum(shown[i:i + 3] != wanted[i:i + 3] for i in range(0, len(shown), 3))
                 raise AssertionError(f"{passes} passes: {bad} canvas pixels are not the host's "
                                      "screen through the host's palette")
-            assert browser.evaluate("Module.vgafxPage.output()") == expected_output
             assert console_text(browser) == expected_output, repr(console_text(browser))
             assert browser.evaluate("!document.getElementById('console').hidden")
             assert browser.evaluate("document.getElementById('screen').hidden")
@@ -122,8 +121,7 @@ def console(ctx):
         browser.wait_for(RUNNING, 20)
         assert browser.evaluate("document.getElementById('console').hidden")
         assert browser.evaluate("!document.getElementById('screen').hidden")
-        assert browser.evaluate("Module.vgafxPage.output()") == (
-            "before the mode\nprinted in mode 13h\n")
+        assert console_text(browser) == "before the mode\nprinted in mode 13h\n"
         browser.key("q", "KeyQ", 81)
         browser.wait_for(ENDED, 5)
         rows = (["before the mode", "printed in mode 13h"] + [f"line {i}" for i in range(1, 31)] +

@@ -23,10 +23,8 @@
   const kColumns = 80;
   const kRows = 25;
   const rows = [];
-  let output = '';
 
   function print(line) {
-    output += line + '\n';
     for (let start = 0; ; start += kColumns) {
       rows.push(line.slice(start, start + kColumns));
       if (start + kColumns >= line.length) break;
@@ -159,7 +157,6 @@
   const page = {
     keyWaiting: false,
     frames: 0,  // pictures drawn on the canvas
-    output: () => output,
     enterGraphics(rgb888, square, name) {
       programName = name;
       document.title = name.toUpperCase();
