@@ -228,9 +228,21 @@ def keys(ctx):
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
         assert not browser.evaluate("Module.vgafxPage.ended"), "a modifier, F11 or F12 ended it"
-        browser.key("a", "KeyA", 65)
+        # The Save button saves the next picture and gives the focus back, so that Enter then is
+        # a key for the demo, not another press of the button.
+        x, y = browser.evaluate("(() => { const r = document.getElementById('save')"
+                                ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                "r.y + r.height / 2]; })()")
+        browser.click(x, y)
+        third = os.path.join(downloads, "pixshow_0003.png")
+        assert harness.wait_for(lambda: os.path.exists(third), 10), "the Save button saved nothing"
+        assert not browser.evaluate("Module.vgafxPage.ended"), "the Save button ended the demo"
+        browser.key("Enter", "Enter", 13, text="\r")
         browser.wait_for(ENDED, 5)
         assert console_text(browser) == harness.BANNER
+        time.sleep(1)
+        assert not os.path.exists(os.path.join(downloads, "pixshow_0004.png")), \
+            "Enter after the Save button pressed the button again"
 
         # VGAFX_NAME names the program, as on the host: the page's title and the saved screens.
         browser.open(ctx.url("VGAFX_NAME=mine"))
@@ -250,7 +262,7 @@ def keys(ctx):
             browser.wait_for(ENDED, 5)
             assert console_text(browser) == harness.BANNER
         print("modifiers, F11 and F12 leave it running, F11 went fullscreen and back, F12 saved "
-              "two numbered pictures, a key, a click and a tap end it")
+              "two numbered pictures and the Save button a third, a key, a click and a tap end it")
     finally:
         browser.close()
         shutil.rmtree(downloads, ignore_errors=True)
