@@ -8,7 +8,6 @@ usage: choice_test.py PIXSHOW WINDOW_BUILT(ON|OFF)"""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import harness
@@ -22,10 +21,38 @@ def run(pixshow, **settings):
     return result, time.monotonic() - started
 
 
+def expect_choice(pixshow, settings, complaint):
+    """A clean run whose standard error holds one line containing `complaint`, or nothing."""
+    result, _ = run(pixshow, **settings)
+    lines = result.stderr.splitlines()
+    assert result.returncode == 0 and result.stdout == harness.BANNER, \
+        f"status {result.returncode}, stdout {result.stdout!r}"
+    assert (lines == [] if not complaint else len(lines) == 1 and complaint in lines[0]), \
+        f"stderr {result.stderr!r}"
+
+
+def expect_speed_cap(pixshow):
+    # The speed cap: 10 passes at 20 a second cannot take less than 8 intervals of 50 ms (the
+    # first poll and the one with the key waiting return at once), and
+    # they draw the same bytes as at full speed.
+    folder = harness.temp_folder("speed")
+    dumps = [os.path.join(folder, name) for name in ("full.dump", "capped.dump")]
+    run(pixshow, VGAFX_KEY_AFTER=10, VGAFX_DUMP=dumps[0], VGAFX_DISPLAY="none")
+    slow, seconds = run(pixshow, VGAFX_KEY_AFTER=10, VGAFX_DUMP=dumps[1], VGAFX_SPEED=20,
+                        VGAFX_DISPLAY="none")
+    screens = []
+    for path in dumps:
+        with open(path, "rb") as f:
+            screens.append(f.read())
+    assert slow.returncode == 0, f"status {slow.returncode}"
+    assert screens[0] == screens[1], "the capped run drew other screens"
+    assert seconds >= 0.399, f"10 passes took {seconds:.3f} s"
+
+
 def main():
     pixshow, window_built = sys.argv[1], sys.argv[2] == "ON"
     window_reason = "no display server" if window_built else "this build has no window display"
-    cases = [
+    choices = [
         # settings, what the one line on standard error must contain ("" for no line)
         ({}, ""),
         ({"VGAFX_DISPLAY": "none"}, ""),
@@ -36,42 +63,14 @@ def main():
         ({"VGAFX_DISPLAY": "window", "WAYLAND_DISPLAY": "wayland-97", "DISPLAY": ":97"},
          'no display server reachable at WAYLAND_DISPLAY="wayland-97" or DISPLAY=":97"'),
         ({"VGAFX_DISPLAY": "terminal"}, 'VGAFX_DISPLAY="terminal" cannot open here'),
-        ({"VGAFX_DISPLAY": "vga"}, 'is not a display (known: window, terminal, none)'),
-        ({"VGAFX_SPEED": "fast"}, 'VGAFX_SPEED="fast" is not a whole number'),
-        ({"VGAFX_ASPECT": "16:9"}, 'VGAFX_ASPECT="16:9" is neither'),
     ]
     if not window_built:
         for i in (3, 4):
-            cases[i] = (cases[i][0], window_reason)
-    failures = 0
-    for settings, complaint in cases:
-        result, _ = run(pixshow, **settings)
-        lines = result.stderr.splitlines()
-        ok = (result.returncode == 0 and result.stdout == harness.BANNER and
-              (lines == [] if not complaint else len(lines) == 1 and complaint in lines[0]))
-        print(f"{'PASS' if ok else 'FAIL'} {settings}: stderr {result.stderr!r}" +
-              ("" if ok else f", status {result.returncode}, stdout {result.stdout!r}"))
-        failures += not ok
-
-    # The speed cap: 10 passes at 20 a second cannot take less than 8 intervals of 50 ms (the
-    # first poll and the one with the key waiting return at once), and
-    # they draw the same bytes as at full speed.
-    folder = tempfile.mkdtemp(prefix="vgafx-speed-")
-    dumps = [os.path.join(folder, name) for name in ("full.dump", "capped.dump")]
-    run(pixshow, VGAFX_KEY_AFTER=10, VGAFX_DUMP=dumps[0], VGAFX_DISPLAY="none")
-    slow, seconds = run(pixshow, VGAFX_KEY_AFTER=10, VGAFX_DUMP=dumps[1], VGAFX_SPEED=20,
-                        VGAFX_DISPLAY="none")
-    screens = []
-    for path in dumps:
-        with open(path, "rb") as f:
-            screens.append(f.read())
-    ok = seconds >= 0.399 and screens[0] == screens[1] and slow.returncode == 0
-    print(f"{'PASS' if ok else 'FAIL'} VGAFX_SPEED=20: 10 passes took {seconds:.3f} s, "
-          f"screens {'equal' if screens[0] == screens[1] else 'differ'}")
-    failures += not ok
-    total = len(cases) + 1
-    print(f"{total - failures} passed, {failures} failed")
-    return 1 if failures else 0
+            choices[i] = (choices[i][0], window_reason)
+    cases = [(str(settings), lambda s=settings, c=complaint: expect_choice(pixshow, s, c))
+             for settings, complaint in choices]
+    cases.append(("VGAFX_SPEED=20", lambda: expect_speed_cap(pixshow)))
+    return harness.run_cases(cases)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-"""Shared pieces of the display tests: running the demo headless for reference screens, reading
-PNG and xwd pictures, and the exit code that tells CTest a test was skipped."""
+"""Shared pieces of the Python tests: the PASS/FAIL loop, a temporary folder, the banner, running
+the demo headless for reference screens, reading PNG and xwd pictures, and the exit code that
+tells CTest a test was skipped."""
 
+import atexit
 import os
 import shutil
 import struct
@@ -11,11 +13,36 @@ import time
 import zlib
 
 SKIP = 77
-BANNER = (
-    "PIXSHOW v0.1 demonstrates mode 13h programming\n\n"
-    "featured program from https://vgafx.example/pixshow\n"
-    "written by the vgafx developers, free to study, change and share\n\n"
-)
+
+# The demo's closing banner, from the file the C++ tests read too.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit", "banner.txt"),
+          encoding="ascii") as _banner:
+    BANNER = _banner.read()
+
+
+def run_cases(cases, skipped=()):
+    """Runs each (name, function) of `cases`, printing PASS or FAIL with the reason for each and
+    a count at the end; `skipped` names cases left out, and why. Gives the exit status."""
+    failures = 0
+    for name, case in cases:
+        try:
+            case()
+            print(f"PASS {name}")
+        except (AssertionError, subprocess.SubprocessError) as e:
+            failures += 1
+            print(f"FAIL {name}: {e}")
+    for reason in skipped:
+        print(f"SKIPPED {reason}")
+    print(f"{len(cases) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+def temp_folder(what):
+    """A fresh folder for one test's files, removed when the test ends. Its name has a space in
+    it, so that every path handed to the program has one too."""
+    folder = tempfile.mkdtemp(prefix=f"vgafx {what} ")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    return folder
 
 
 def skip(reason):
@@ -167,7 +194,7 @@ class Reference:
 
     def __init__(self, pixshow):
         self.pixshow = pixshow
-        self.folder = tempfile.mkdtemp(prefix="vgafx-reference-")
+        self.folder = temp_folder("reference")
         self.screens = {}
         png = os.path.join(self.folder, "palette.png")
         self._run(1, VGAFX_SCREENSHOT=png)

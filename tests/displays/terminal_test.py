@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The terminal display in a tmux pane: the picture as half blocks, keys typed with send-keys,
-and the terminal's mode, cursor and screen after each way out (a key, SIGTERM, Ctrl+C, SIGHUP,
-and a stop with Ctrl+Z and a continue in between).
+and the terminal's mode, cursor and screen after each way out a user takes at the keyboard (a
+key, Ctrl+C, and a stop with Ctrl+Z and a continue in between). Signals sent by other programs
+are tested in tests/runs/terminal_signals_test.cpp.
 
 usage: terminal_test.py PIXSHOW"""
 
@@ -13,7 +14,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import harness
@@ -164,7 +164,7 @@ def shows_screen(rows, box, screen, palette):
 class Pane:
     def __init__(self, pixshow, reference, settings):
         self.reference = reference
-        self.folder = tempfile.mkdtemp(prefix="vgafx-terminal-")
+        self.folder = harness.temp_folder("terminal")
         self.socket = "vgafx-test-" + os.path.basename(self.folder)
         path = lambda name: os.path.join(self.folder, name)
         self.path = path
@@ -299,12 +299,9 @@ def run_case(pixshow, reference, colorterm, way_out):
             harness.retry(lambda: pane.shown_passes(), 10)
             pane.tmux("send-keys", "-t", "t", "q")
             check_restored(pane, 0)
-        elif way_out == "Ctrl+C":
+        else:  # Ctrl+C typed in the terminal; signals sent by other programs are in runs/
             pane.tmux("send-keys", "-t", "t", "C-c")
             check_restored(pane, 128 + signal.SIGINT)
-        else:
-            os.kill(pane.pid, way_out)
-            check_restored(pane, 128 + way_out)
     finally:
         pane.close()
 
@@ -316,23 +313,14 @@ def main():
     cases = [
         ("truecolor", "key"),
         (None, "key"),
-        ("truecolor", signal.SIGTERM),
-        ("truecolor", signal.SIGHUP),
         (None, "Ctrl+C"),
         ("truecolor", "stop and continue"),
     ]
-    failures = 0
+    named = []
     for colorterm, way_out in cases:
-        how = way_out.name if isinstance(way_out, signal.Signals) else way_out
-        name = f"COLORTERM={colorterm or '(unset)'}, ended by {how}"
-        try:
-            run_case(pixshow, reference, colorterm, way_out)
-            print(f"PASS {name}")
-        except (AssertionError, subprocess.SubprocessError) as e:
-            failures += 1
-            print(f"FAIL {name}: {e}")
-    print(f"{len(cases) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+        named.append((f"COLORTERM={colorterm or '(unset)'}, ended by {way_out}",
+                      lambda c=colorterm, w=way_out: run_case(pixshow, reference, c, w)))
+    return harness.run_cases(named)
 
 
 if __name__ == "__main__":

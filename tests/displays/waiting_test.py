@@ -96,17 +96,7 @@ def main():
         skipped.append("the window case (Xvfb, xdotool or xwd missing)")
     else:
         tests.append(test_delay_shows_the_picture)
-    failures = 0
-    for test in tests:
-        try:
-            test(waits)
-            print(f"PASS {test.__name__}")
-        except (AssertionError, subprocess.SubprocessError) as e:
-            failures += 1
-            print(f"FAIL {test.__name__}: {e}")
-    for reason in skipped:
-        print(f"SKIPPED {reason}")
-    return 1 if failures else 0
+    return harness.run_cases([(t.__name__, lambda t=t: t(waits)) for t in tests], skipped)
 
 
 if __name__ == "__main__":

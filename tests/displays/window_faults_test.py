@@ -62,7 +62,10 @@ def test_server_lost_while_window_opens(s):
         server.send_signal(signal.SIGKILL if attempt % 2 else signal.SIGTERM)
         server.wait()
         status, out, err = end_of(proc, within=3)
-        ok = status == 0 and out == harness.BANNER and err.count("\n") == 1
+        # A server that has gone away is no silent one: saying so would send the user looking
+        # for the wrong fault.
+        ok = (status == 0 and out == harness.BANNER and err.count("\n") == 1 and
+              "no answer" not in err)
         key = "ok" if ok else f"status {status}, stdout {out!r}, stderr {err!r}"
         outcomes[key] = outcomes.get(key, 0) + 1
     bad = {k: n for k, n in outcomes.items() if k != "ok"}
@@ -136,21 +139,12 @@ def test_window_destroyed_by_another_client(s):
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
     s = Session(sys.argv[1:2] + [None])
-    failures = 0
     tests = (test_server_lost_while_window_opens, test_server_that_never_answers,
              test_server_stopped_while_window_shows, test_window_destroyed_by_another_client)
     try:
-        for test in tests:
-            try:
-                test(s)
-                print(f"PASS {test.__name__}")
-            except (AssertionError, subprocess.SubprocessError) as e:
-                failures += 1
-                print(f"FAIL {test.__name__}: {e}")
+        return harness.run_cases([(t.__name__, lambda t=t: t(s)) for t in tests])
     finally:
         s.stop()
-    print(f"{len(tests) - failures} passed, {failures} failed")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ usage: window_test.py PIXSHOW CLOSE_WINDOW [EXAMPLE_PROGRAM]"""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import harness
@@ -67,7 +66,7 @@ class Session:
         self.pixshow, self.close_window = args[:2]
         self.example = args[2] if len(args) > 2 and args[2] else None
         self.reference = harness.Reference(self.pixshow)
-        self.folder = tempfile.mkdtemp(prefix="vgafx-window-")
+        self.folder = harness.temp_folder("window")
         self.start_server()
 
     def start_server(self):
@@ -272,22 +271,13 @@ def test_server_going_away_ends_program(s):
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
     s = Session(sys.argv[1:4])
-    failures = 0
+    tests = (test_picture_and_keys, test_close_ends_program,
+             test_input_that_is_no_terminal_is_no_key,
+             test_program_name_in_title_and_screenshots, test_server_going_away_ends_program)
     try:
-        tests = (test_picture_and_keys, test_close_ends_program,
-                 test_input_that_is_no_terminal_is_no_key,
-                 test_program_name_in_title_and_screenshots, test_server_going_away_ends_program)
-        for test in tests:
-            try:
-                test(s)
-                print(f"PASS {test.__name__}")
-            except (AssertionError, subprocess.SubprocessError) as e:
-                failures += 1
-                print(f"FAIL {test.__name__}: {e}")
+        return harness.run_cases([(t.__name__, lambda t=t: t(s)) for t in tests])
     finally:
         s.stop()
-    print(f"{len(tests) - failures} passed, {failures} failed")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

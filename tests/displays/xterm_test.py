@@ -13,7 +13,6 @@ import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import harness
@@ -23,7 +22,7 @@ COLUMNS, ROWS = 80, 24
 
 class Xterm:
     def __init__(self, pixshow, locale, settings):
-        self.folder = tempfile.mkdtemp(prefix="vgafx-xterm-")
+        self.folder = harness.temp_folder("xterm")
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -147,16 +146,7 @@ def main():
     harness.need_tools("Xvfb", "xterm", "xdotool", "xwd", "stty")
     pixshow = sys.argv[1]
     cases = [("LANG=C", run_plain_locale), ("Ctrl+S", run_ctrl_s)]
-    failures = 0
-    for name, case in cases:
-        try:
-            case(pixshow)
-            print(f"PASS {name}")
-        except (AssertionError, subprocess.SubprocessError) as e:
-            failures += 1
-            print(f"FAIL {name}: {e}")
-    print(f"{len(cases) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+    return harness.run_cases([(name, lambda case=case: case(pixshow)) for name, case in cases])
 
 
 if __name__ == "__main__":

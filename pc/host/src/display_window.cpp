@@ -109,20 +109,23 @@ class WindowDisplay final : public Display {
             return false;
         }
         channel_ = ends[0];
-        const std::string answer = awaitAnswer();
+        bool ended = false;
+        const std::string answer = awaitAnswer(ended);
         if (!answer.empty() && answer[0] == kWindowOpened) {
             opened_ = true;
             return true;
         }
-        if (answer.empty() && !reap(WNOHANG)) {
-            stopWindowProcess();
+        if (!ended) stopWindowProcess();
+        reap(0);
+        if (!answer.empty()) {
+            why = answer.substr(1);
+        } else if (!ended) {
             why = "no answer from the display server at " + displayAddress() + " within " +
                   std::to_string(kOpenTimeout.count() / 1000) + " s";
-            return false;
+        } else {
+            why = describeEnd(status_, *link_);
+            if (why.empty()) why = "the window's process ended while the window opened";
         }
-        reap(0);
-        why = !answer.empty() ? answer.substr(1) : describeEnd(status_, *link_);
-        if (why.empty()) why = "the window's process ended while the window opened";
         return false;
     }
 
@@ -150,8 +153,9 @@ class WindowDisplay final : public Display {
 
   private:
     // The window process's first message: kWindowOpened, or kWindowFailed and the reason; empty
-    // when it ended without a word or did not answer in time.
-    std::string awaitAnswer() {
+    // when it ended without a word or did not answer in time. `ended` is set once its end of the
+    // channel has closed (its process is then exiting, though it may not be collectable yet).
+    std::string awaitAnswer(bool& ended) {
         std::string answer;
         const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
         for (;;) {
@@ -165,7 +169,10 @@ class WindowDisplay final : public Display {
             char chunk[512];
             const ssize_t n = recv(channel_, chunk, sizeof chunk, 0);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return answer;  // it ended
+            if (n == 0 || (n < 0 && errno != EAGAIN)) {
+                ended = true;
+                return answer;
+            }
             answer.append(chunk, static_cast<size_t>(n));
             if (answer[0] == kWindowOpened) return answer;
         }

@@ -106,12 +106,28 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
         {"VGAFX_DISPLAY", longName, "\"" + longName + "\"", displayFallback},
         {"VGAFX_DISPLAY", "none\nnone", "\"none\\x0anone\"", "choosing the best display available"},
     };
+    // What the run must still draw: three passes, or one where the bad count is ignored and
+    // standard input at its end is the key.
+    Folder dir;
+    const std::string dump = dir / "screen.raw";
+    std::string afterPasses[4];
+    for (const int passes : {1, 3}) {
+        pixshow({{"VGAFX_DISPLAY", "none"},
+                 {"VGAFX_KEY_AFTER", std::to_string(passes)},
+                 {"VGAFX_DUMP", dump}});
+        afterPasses[passes] = kit::readText(dump);
+        ASSERT_EQ(afterPasses[passes].size(), 64000u);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + "=" + c.shown);
-        Env env = {{c.setting, c.value}};
+        const bool badCount = std::string(c.setting) == "VGAFX_KEY_AFTER";
+        Env env = {{c.setting, c.value}, {"VGAFX_DUMP", dump}};
         if (std::string(c.setting) != "VGAFX_DISPLAY") env.push_back({"VGAFX_DISPLAY", "none"});
-        if (std::string(c.setting) != "VGAFX_KEY_AFTER") env.push_back({"VGAFX_KEY_AFTER", "3"});
+        if (!badCount) env.push_back({"VGAFX_KEY_AFTER", "3"});
+        fs::remove(dump);
         expectOneComplaint(pixshow(env), c.setting, c.shown, c.fallback);
+        EXPECT_TRUE(kit::readText(dump) == afterPasses[badCount ? 1 : 3])
+            << "the run did not draw what it draws without the bad setting";
     }
     // Empty values have no "=value" part in their message.
     const Case empties[] = {

@@ -184,33 +184,21 @@ TEST_F(PixshowRun, ArgumentsAreIgnored) {
     EXPECT_TRUE(screen == plainScreen) << model::differences(screen, plainScreen);
 }
 
-// A setting that makes no sense gets exactly one line on standard error naming it; the run
-// still draws and leaves its screen, and the banner is as always.
-TEST_F(PixshowRun, BadSettingsGetOneLineAndTheRunGoesOn) {
+// A screen file that cannot be written gets one line naming it, and costs the other screen
+// file and the banner nothing. (Every other bad setting is in the table of the fault tests.)
+TEST_F(PixshowRun, AnUnwritableScreenFileLeavesTheOtherOneWritten) {
     struct Case {
         std::string name, value;
         bool dumpWritten;  // false when the dump itself is the bad setting
     };
     const std::string missing = (dir / "no-such-folder").string();
     const Case cases[] = {
-        {"VGAFX_KEY_AFTER", "abc", true},
-        {"VGAFX_KEY_AFTER", "0", true},
-        {"VGAFX_KEY_AFTER", "-3", true},
-        {"VGAFX_KEY_AFTER", "", true},
-        {"VGAFX_KEY_AFTER", "2.5", true},
-        {"VGAFX_KEY_AFTER", "99999999999999999999999", true},
         {"VGAFX_SCREENSHOT", missing + "/screen.png", true},
-        {"VGAFX_DISPLAY", "no-such-display", true},
         {"VGAFX_DUMP", missing + "/screen.bin", false},
-        {"VGAFX_SCREENSHOT", "", true},
-        {"VGAFX_DUMP", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "=\"" + c.value + "\"");
-        // A bad VGAFX_KEY_AFTER is ignored, so the input at its end ends the run after one pass;
-        // for the other settings VGAFX_KEY_AFTER=1 does.
-        kit::Env settings = {{c.name, c.value}};
-        if (c.name != "VGAFX_KEY_AFTER") settings.push_back({"VGAFX_KEY_AFTER", "1"});
+        kit::Env settings = {{c.name, c.value}, {"VGAFX_KEY_AFTER", "1"}};
         const fs::path shot = dir / "shot.png";
         if (c.name != "VGAFX_SCREENSHOT") settings.push_back({"VGAFX_SCREENSHOT", shot.string()});
 
@@ -229,9 +217,7 @@ TEST_F(PixshowRun, BadSettingsGetOneLineAndTheRunGoesOn) {
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line:\n" << r.err;
         EXPECT_NE(r.err.find(c.name), std::string::npos) << r.err;
-        if (!c.value.empty()) {
-            EXPECT_NE(r.err.find(c.value), std::string::npos) << r.err;
-        }
+        EXPECT_NE(r.err.find(c.value), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(missing));
     }
 }
