@@ -8,10 +8,11 @@
 //   while (!kbhit()) {}                   // kbhit() from <conio.h>: wait for a key
 //   closeVgafx();                         // back to 80 x 25 text
 //
-// It reaches the machine through three primitives of <pc.h> only:
+// It reaches the machine through four primitives of <pc.h> only:
 //   pc::setVideoMode(mode)        BIOS video service, INT 10h AH=00h (13h = graphics, 03h = text)
 //   pc::storeByte(offset, value)  byte store into segment A000h
 //   pc::storeWord(offset, value)  16-bit little-endian store into segment A000h
+//   pc::storeWords(offset, value, count)  count such word stores at offset, offset + 2, ...
 //
 // Memory layout: pixel (x, y) is the byte at offset offsetTable[y] + x of segment A000h, 320 bytes
 // a row, 200 rows, 64000 bytes in all; x grows to the right, y downwards from (0, 0) at the top
@@ -127,116 +128,40 @@ inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
     if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
 }
 
-// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
-inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
-    for (int32_t k = 0; k < count; ++k, offset += step)
-        pc::storeByte(static_cast<uint16_t>(offset), color);
-}
-
-// Paints the `count` neighbouring bytes from `low` on, two at a time.
-inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
-    const auto c = static_cast<uint16_t>(color | (color << 8));
-    int32_t k = 0;
-    for (; k + 2 <= count; k += 2)
-        pc::storeWord(static_cast<uint16_t>(low + k), c);
-    if (k < count) pc::storeByte(static_cast<uint16_t>(low + k), color);
-}
-
-// Paints `count` pixels in a straight line from `offset` on: along a row (`step` is 1 or -1) as
-// neighbouring bytes, otherwise one by one.
-inline void stretch(int32_t offset, int32_t step, int32_t count, bool alongRow, uint8_t color) {
-    if (count <= 0) return;
-    if (alongRow)
-        rowBytes(step > 0 ? offset : offset - (count - 1), count, color);
-    else
-        straightPixels(offset, step, count, color);
-}
-
-// The `count` pixels of an error-term walk from `offset` on: with the error term s (0 <= s < m)
-// each pixel is followed by a `step`, except when s + n reaches m (then s -= m), where it is
-// followed by a `jump`. Between two jumps the walk paints a stretch of pixels one step apart, and
-// with m = q * n + r every stretch after the first is q pixels long, or q + 1 when s < r, with s
-// staying below n: so the pixels are painted a stretch at a time, with no test per pixel. Along a
-// row (`step` 1 or -1) a stretch is a run of neighbouring bytes; for q below 8 it is stored as
-// two stores of a fixed width that overlap in the middle. Otherwise it is q pixels and the last
-// one, which may be the q-th again. Storing a pixel twice or in another order leaves the same
-// screen: a line has one colour.
-inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32_t n, int32_t step,
-                      int32_t jump, uint8_t color) {
-    const bool alongRow = step == 1 || step == -1;
-    if (n == 0) {  // never a jump
-        stretch(offset, step, count, alongRow, color);
-        return;
-    }
-    // The first stretch ends with the first jump, after the smallest j with s + j * n >= m:
-    // 1 ... q + 1 pixels.
-    const int32_t first = (m - s + n - 1) / n;
-    if (first >= count) {
-        stretch(offset, step, count, alongRow, color);
-        return;
-    }
-    stretch(offset, step, first, alongRow, color);
-    offset += (first - 1) * step + jump;
-    s += first * n - m;
-    count -= first;
-
-    const int32_t q = m / n;
-    const int32_t r = m - q * n;
-    const int32_t shortMove = (q - 1) * step + jump;  // to the next stretch's first pixel
-    const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto store = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
-    const auto storeTwo = [c](int32_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
-    // q >= 2, as the walk is painted from the side where the jumps are at most every second step.
-    // kWidth: pixel by pixel -2 (q = 2), -3 (q = 3), -1 (q >= 4); along a row 2 (q = 2, 3),
-    // 4 (q = 4 ... 7), 8 (q >= 8).
-    const auto all = [&]<int kWidth>() {
-        for (;;) {
-            const bool longer = s < r;
-            const int32_t j = q + longer;
-            if (j > count) break;
-            if constexpr (kWidth < 0) {
-                // q pixels (-kWidth of them when that is 2 or 3), then the last one again or
-                // the one after
-                if constexpr (kWidth == -1) {
-                    straightPixels(offset, step, q, color);
-                } else {
-                    for (int32_t k = 0; k < -kWidth; ++k)
-                        store(offset + k * step);
-                }
-                store(offset + (longer ? q : q - 1) * step);
-            } else {
-                const int32_t low = step > 0 ? offset : offset - (j - 1);
-                if constexpr (kWidth == 2) {
-                    storeTwo(low);
-                    storeTwo(low + j - 2);
-                } else if constexpr (kWidth == 4) {
-                    storeTwo(low);
-                    storeTwo(low + 2);
-                    storeTwo(low + j - 4);
-                    storeTwo(low + j - 2);
-                } else {
-                    rowBytes(low, j, color);
-                }
-            }
-            offset += longer ? shortMove + step : shortMove;
-            s += longer ? n - r : -r;
-            count -= j;
-        }
+// The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
+// its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
+// The square root is found as in drawCircle, counting c down, with c * c, r * r - i * i and the
+// row offsets of i and c kept up to date by additions.
+inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) {
+    int32_t c = r;
+    int32_t cSquare = r * r;
+    int32_t square = r * r;  // r * r - i * i
+    int32_t cRows = r * kWidth;
+    int32_t iRows = 0;
+    const auto store = [centre, color](int32_t offset) {
+        pc::storeByte(static_cast<uint16_t>(centre + offset), color);
     };
-    if (!alongRow && q == 2)
-        all.template operator()<-2>();
-    else if (!alongRow && q == 3)
-        all.template operator()<-3>();
-    else if (!alongRow)
-        all.template operator()<-1>();
-    else if (q < 4)
-        all.template operator()<2>();
-    else if (q < 8)
-        all.template operator()<4>();
-    else
-        all.template operator()<8>();
-    // Fewer pixels are left than a whole stretch: no jump among them.
-    stretch(offset, step, count, alongRow, color);
+    for (int32_t i = 0; i <= last; ++i) {
+        const bool down = cSquare > square;  // one step down or none, without a branch
+        c -= down;
+        cSquare -= down ? 2 * c + 1 : 0;
+        cRows -= down ? kWidth : 0;
+        while (cSquare > square) {  // a larger drop (no radius here has one) still works
+            --c;
+            cSquare -= 2 * c + 1;
+            cRows -= kWidth;
+        }
+        store(i - cRows);
+        store(c - iRows);
+        store(i + cRows);
+        store(c + iRows);
+        store(-i - cRows);
+        store(-c - iRows);
+        store(-i + cRows);
+        store(-c + iRows);
+        square -= 2 * i + 1;
+        iRows += kWidth;
+    }
 }
 
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
@@ -304,18 +229,19 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             if (j < run) run = j;
         }
     }
-    // The run needs no clipping. A line that moves along its shorter axis on at most every second
-    // step is painted in straight stretches that a diagonal step joins. A steeper one is painted
-    // in diagonal stretches that a straight step joins: the same walk, seen from the other side,
-    // has the error term m - 1 - s, which grows by m - n and passes m exactly on the straight
-    // steps.
-    const int32_t start = offsetTable[y] + x;
+    // The run needs no clipping: step an offset. One small loop, since the DOS program has to fit
+    // in 6 KiB; painting a stretch at a time with wide stores along rows is faster on the host
+    // but takes several loops.
+    int32_t offset = offsetTable[y] + x;
     const int32_t straight = d2x + d2y * kWidth;
     const int32_t diagonal = d1x + d1y * kWidth;
-    if (2 * n <= m)
-        stretches(start, s, run, m, n, straight, diagonal, color);
-    else
-        stretches(start, m - 1 - s, run, m, m - n, diagonal, straight, color);
+    for (int32_t i = 0; i < run; ++i) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+        s += n;
+        const bool diagonalStep = s >= m;
+        s -= diagonalStep ? m : 0;
+        offset += diagonalStep ? diagonal : straight;
+    }
 }
 
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one
@@ -324,8 +250,8 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
 // The word stores compute the row start as y * 320, the odd last byte takes it from offsetTable
 // as putPixel does; once initVgafx has filled the table both give the same offset. span() below
 // is the entry for every row, also before initVgafx.
-// The stores go in blocks of eight, which the compiler turns into one 16-byte store; the offsets
-// provably stay below 64000, so no store has to wrap at the end of the segment.
+// The word stores are one run for the PC (pc::storeWords), which each PC makes in its fastest
+// way: wide stores on the host, a string instruction on a real-mode PC.
 inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight || width <= 0) return;
     int32_t first = x;
@@ -334,25 +260,10 @@ inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color
     if (end > kWidth) end = kWidth;
     if (first >= end) return;
     const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto rowEnd = static_cast<uint32_t>(y * kWidth + end);
-    auto o = static_cast<uint32_t>(y * kWidth + first);
-    const auto block = [c](uint32_t at) {
-        for (uint32_t k = 0; k < 16; k += 2)
-            pc::storeWord(static_cast<uint16_t>(at + k), c);
-    };
-    const uint32_t rowStart = o;
-    for (; o + 16 <= rowEnd; o += 16)
-        block(o);
-    if (o != rowEnd && rowEnd - rowStart >= 16) {
-        // The rest, as one more block over the end of the last one. Its start is below 64000,
-        // as the compiler sees from the test, so its stores need no wrap test either.
-        const uint32_t last = rowEnd - 16;
-        if (last < 64000) block(last);
-        return;
-    }
-    for (; o + 2 <= rowEnd; o += 2)
-        pc::storeWord(static_cast<uint16_t>(o), c);
-    if (o < rowEnd) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
+    const int32_t pixels = end - first;
+    pc::storeWords(static_cast<uint16_t>(y * kWidth + first), c,
+                   static_cast<uint16_t>(pixels >> 1));
+    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
 // A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
@@ -449,7 +360,10 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const bool whole = vgafx_detail::tableFilled() && radius >= 0 && x - radius >= 0 &&
                        x + radius < vgafx_detail::kWidth && y - radius >= 0 &&
                        y + radius < vgafx_detail::kHeight;
-    const int32_t centre = whole ? offsetTable[y] + x : 0;
+    if (whole) {
+        vgafx_detail::wholeCircle(offsetTable[y] + x, xl, radius, color);
+        return;
+    }
     // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
     // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
     // is exactly what truncating the double square root gives.
@@ -459,22 +373,6 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         c -= c * c > square;  // one step down or none, without a branch
         while (c * c > square)
             --c;  // a larger drop (no 16-bit radius has one) still works
-        if (whole) {
-            const int32_t iRows = i * vgafx_detail::kWidth;
-            const int32_t cRows = c * vgafx_detail::kWidth;
-            const auto store = [&](int32_t offset) {
-                pc::storeByte(static_cast<uint16_t>(centre + offset), color);
-            };
-            store(i - cRows);
-            store(c - iRows);
-            store(i + cRows);
-            store(c + iRows);
-            store(-i - cRows);
-            store(-c - iRows);
-            store(-i + cRows);
-            store(-c + iRows);
-            continue;
-        }
         // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
         // point onto the far side of the coordinate range.
         vgafx_detail::plotPair(x, i, y - c, color);

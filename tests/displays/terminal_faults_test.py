@@ -6,6 +6,8 @@
 - Ctrl+S pressed in the terminal;
 - a terminal that takes no more output (nobody reads the other side of the pty), where a key and
   SIGTERM must still end the program at once;
+- a signal that dumps core (SIGQUIT) where core dumps are asked for: the same end, core dump
+  included, as without the terminal display;
 - started with setsid, so that the terminal is not its controlling terminal;
 - a locale that is not UTF-8, where the half block cannot be shown.
 
@@ -15,6 +17,7 @@ import errno
 import fcntl
 import os
 import pty
+import resource
 import select
 import shlex
 import shutil
@@ -195,6 +198,68 @@ def run_stalled_terminal(pixshow, way_out):
         os.close(slave)
 
 
+def how_it_ends(pixshow, sig, on_terminal):
+    """(ended by a signal, which, core dumped) for the demo sent `sig` while it draws, with core
+    dumps allowed, on a pty with the terminal display or headless."""
+    folder = harness.temp_folder("core")
+    master = slave = None
+    if on_terminal:
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
+        streams = {"stdin": slave, "stdout": slave, "stderr": slave}
+    else:
+        streams = {"stdin": subprocess.PIPE, "stdout": subprocess.DEVNULL,
+                   "stderr": subprocess.DEVNULL}
+
+    def prepare():
+        resource.setrlimit(resource.RLIMIT_CORE,
+                           (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+        if on_terminal:
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    env = harness.clean_env(VGAFX_DISPLAY="terminal" if on_terminal else "none",
+                            TERM="xterm-256color", VGAFX_TERMINAL="blocks")
+    process = subprocess.Popen([pixshow], env=env, cwd=folder, preexec_fn=prepare, **streams)
+    received = b""
+    try:
+        deadline = time.monotonic() + 5
+        while on_terminal and b"\x1b[?1049h" not in received and time.monotonic() < deadline:
+            if select.select([master], [], [], 0.1)[0]:
+                received += os.read(master, 65536)
+        time.sleep(0.3)
+        os.kill(process.pid, sig)
+        _, status = os.waitpid(process.pid, 0)
+        process.returncode = 0  # reaped here; keeps Popen from waiting again
+        while on_terminal and select.select([master], [], [], 0.2)[0]:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            received += chunk
+        if on_terminal:
+            tail = received[received.rfind(b"\x1b[?1049h"):]
+            assert b"\x1b[?1049l" in tail, "the main screen was not given back"
+        return (os.WIFSIGNALED(status), os.WTERMSIG(status) if os.WIFSIGNALED(status) else None,
+                os.WCOREDUMP(status))
+    finally:
+        if process.stdin:
+            process.stdin.close()
+        for fd in (master, slave):
+            if fd is not None:
+                os.close(fd)
+        shutil.rmtree(folder, ignore_errors=True)  # now, not at exit: core files are large
+
+
+def run_core_dump(pixshow):
+    headless = how_it_ends(pixshow, signal.SIGQUIT, False)
+    drawing = how_it_ends(pixshow, signal.SIGQUIT, True)
+    assert drawing == headless, \
+        f"(signalled, signal, core dumped) is {drawing} on the terminal, {headless} headless"
+
+
 def main():
     harness.need_tools("tmux", "stty", "setsid")
     pixshow, ends_badly = sys.argv[1], sys.argv[2]
@@ -208,6 +273,7 @@ def main():
         ("Ctrl+S, then a key", lambda: run_ctrl_s(pixshow)),
         ("started under setsid", lambda: run_setsid(pixshow)),
         ("LANG=C", lambda: run_plain_locale(pixshow, reference)),
+        ("SIGQUIT with core dumps allowed", lambda: run_core_dump(pixshow)),
         ("stalled terminal, a key", lambda: run_stalled_terminal(pixshow, "key")),
         ("stalled terminal, SIGTERM", lambda: run_stalled_terminal(pixshow, signal.SIGTERM)),
         ("stalled terminal, SIGHUP", lambda: run_stalled_terminal(pixshow, signal.SIGHUP)),

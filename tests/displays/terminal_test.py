@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The terminal display in a tmux pane: the picture as half blocks, keys typed with send-keys,
-and the terminal's mode, cursor and screen after each way out (a key, SIGTERM, Ctrl+C, SIGHUP,
-and a stop with Ctrl+Z and a continue in between).
+and the terminal's mode, cursor and screen after each way out a user takes at the keyboard (a
+key, Ctrl+C, and a stop with Ctrl+Z and a continue in between). Signals sent by other programs
+are tested in tests/runs/terminal_signals_test.cpp.
 
 usage: terminal_test.py PIXSHOW"""
 
@@ -298,12 +299,9 @@ def run_case(pixshow, reference, colorterm, way_out):
             harness.retry(lambda: pane.shown_passes(), 10)
             pane.tmux("send-keys", "-t", "t", "q")
             check_restored(pane, 0)
-        elif way_out == "Ctrl+C":
+        else:  # Ctrl+C typed in the terminal; signals sent by other programs are in runs/
             pane.tmux("send-keys", "-t", "t", "C-c")
             check_restored(pane, 128 + signal.SIGINT)
-        else:
-            os.kill(pane.pid, way_out)
-            check_restored(pane, 128 + way_out)
     finally:
         pane.close()
 
@@ -315,15 +313,12 @@ def main():
     cases = [
         ("truecolor", "key"),
         (None, "key"),
-        ("truecolor", signal.SIGTERM),
-        ("truecolor", signal.SIGHUP),
         (None, "Ctrl+C"),
         ("truecolor", "stop and continue"),
     ]
     named = []
     for colorterm, way_out in cases:
-        how = way_out.name if isinstance(way_out, signal.Signals) else way_out
-        named.append((f"COLORTERM={colorterm or '(unset)'}, ended by {how}",
+        named.append((f"COLORTERM={colorterm or '(unset)'}, ended by {way_out}",
                       lambda c=colorterm, w=way_out: run_case(pixshow, reference, c, w)))
     return harness.run_cases(named)
 

@@ -3,10 +3,12 @@
 #
 #   vgafx_find_dos_toolchain()  sets VGAFX_DOS_TOOLCHAIN (cached) to whether it works here, and
 #                               VGAFX_DOS_TOOLCHAIN_WHY to the reason when it does not.
-#   vgafx_add_com(<target> OUTPUT <file.COM> SOURCES <src>... [INCLUDE_DIRECTORIES <dir>...])
+#   vgafx_add_com(<target> OUTPUT <file.COM> SOURCES <src>... [INCLUDE_DIRECTORIES <dir>...]
+#                 [COMPILE_OPTIONS <flag>...])
 #                               builds a .COM from C++ (.cpp) and assembly (.S) sources; a
 #                               program on the DOS PC lists ${VGAFX_DOS_RUNTIME_SOURCES} first
 #                               and ${VGAFX_DOS_INCLUDE_DIR} among its include directories.
+#                               COMPILE_OPTIONS come after the usual flags of C++ sources.
 
 # Variables come first: they belong to the scope of each includer, the functions are global.
 get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -15,8 +17,11 @@ get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 # addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in TLS).
 # No coprocessor either: with -mno-80387 floating point becomes calls to library routines that
 # are not there, so a program that uses it fails to link instead of needing a 387.
+# -Os keeps the programs small, but on its own it inlines a function only where that makes the
+# code smaller, which leaves calls to small helpers inside the drawing loops; a higher limit for
+# functions declared inline lets them in, for a few per cent more code.
 set(VGAFX_DOS_CXX_FLAGS
-  -m16 -march=i386 -mno-80387 -Os -std=c++20
+  -m16 -march=i386 -mno-80387 -Os --param=max-inline-insns-size=150 -std=c++20
   -ffreestanding -nostdinc -nostdinc++
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fno-threadsafe-statics -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector
@@ -27,10 +32,13 @@ set(VGAFX_DOS_ASM_FLAGS -m16)
 # The DOS PC every program links: start-up code first, then the runtime.
 set(VGAFX_DOS_INCLUDE_DIR ${VGAFX_DOS_DIR}/include)
 set(VGAFX_DOS_RUNTIME_SOURCES "")
-foreach(name crt0.S keyboard.cpp machine.cpp memory.cpp parse_count.cpp screen_files.cpp
-        settings.cpp stdio.cpp video_mode.cpp)
+foreach(name crt0.S keyboard.cpp machine.cpp memory.cpp screen_files.cpp settings.cpp stdio.cpp
+        video_mode.cpp)
   list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_DOS_DIR}/src/${name})
 endforeach()
+# What every PC shares: the parser of whole-number settings and the words of their messages.
+get_filename_component(VGAFX_PC_SHARED_DIR ${VGAFX_DOS_DIR}/../shared ABSOLUTE)
+list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_PC_SHARED_DIR}/whole_number.cpp)
 
 include_guard(GLOBAL)
 
@@ -73,7 +81,7 @@ function(vgafx_find_dos_toolchain)
 endfunction()
 
 function(vgafx_add_com target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "SOURCES;INCLUDE_DIRECTORIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "SOURCES;INCLUDE_DIRECTORIES;COMPILE_OPTIONS")
   set(objects "")
   set(includes "")
   foreach(dir IN LISTS arg_INCLUDE_DIRECTORIES)
@@ -87,7 +95,7 @@ function(vgafx_add_com target)
     if(source MATCHES "\\.S$")
       set(flags ${VGAFX_DOS_ASM_FLAGS})
     else()
-      set(flags ${VGAFX_DOS_CXX_FLAGS} ${includes})
+      set(flags ${VGAFX_DOS_CXX_FLAGS} ${arg_COMPILE_OPTIONS} ${includes} -I${VGAFX_PC_SHARED_DIR})
     endif()
     add_custom_command(
       OUTPUT ${object}

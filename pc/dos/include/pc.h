@@ -33,6 +33,29 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
     asm volatile("movw %w1, %%fs:(%0)" : : "r"(uint32_t{offset}), "ri"(value));
 }
 
+// count 16-bit stores of value at offset, offset + 2, ..., each exactly as storeWord makes it,
+// with one string instruction (rep stosw) through ES, which is pointed at the framebuffer for
+// it and given back its usual value (that of DS) afterwards. A run that reaches the end of the
+// segment is stored word by word instead, so that its words wrap as storeWord's do.
+inline void storeWords(uint16_t offset, uint16_t value, uint16_t count) noexcept {
+    if (uint32_t{offset} + 2u * count > 0x10000u) {
+        for (; count != 0; --count, offset = static_cast<uint16_t>(offset + 2))
+            storeWord(offset, value);
+        return;
+    }
+    uint32_t di = offset;
+    uint32_t cx = count;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %%fs\n\t"
+        "popw %%es\n\t"
+        "rep stosw\n\t"
+        "popw %%es"
+        : "+D"(di), "+c"(cx)
+        : "a"(value)
+        : "memory");
+}
+
 // INT 10h AH=00h, set video mode: 13h enters 320 x 200 x 256 (screen cleared, default palette),
 // 03h the 80 x 25 colour text mode. Leaving 13h first writes VGAFX_DUMP, if it is set.
 void setVideoMode(uint8_t mode);

@@ -12,6 +12,11 @@ namespace pc::dos {
 inline constexpr uint16_t kStandardOutput = 1;
 inline constexpr uint16_t kStandardError = 2;
 
+// The near address of an object in the program's segment, as DOS takes it in DX or SI.
+inline uint16_t nearAddress(const void* p) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
+}
+
 // The outcome of an INT 21h call: AX, and the carry flag that DOS sets on an error (AX then
 // holds the error code).
 struct Result {

@@ -53,6 +53,37 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
     }
 }
 
+// count 16-bit little-endian stores of value at offset, offset + 2, ..., each exactly as
+// storeWord makes it. A run inside the segment goes in blocks of eight words, which the compiler
+// turns into one 16-byte store, and a run of eight or more ends with one more block over the
+// end of the last one; a run that reaches the end of the segment goes word by word, wrapping.
+inline void storeWords(uint16_t offset, uint16_t value, uint16_t count) noexcept {
+    const uint32_t end = uint32_t{offset} + 2u * count;
+    if (end > kSegmentBytes) {
+        for (; count != 0; --count, offset = static_cast<uint16_t>(offset + 2))
+            storeWord(offset, value);
+        return;
+    }
+    uint16_t littleEndian = value;
+    if constexpr (std::endian::native == std::endian::big) {
+        littleEndian = static_cast<uint16_t>(value >> 8 | value << 8);
+    }
+    uint8_t* const bytes = detail::segmentA000.bytes;
+    const auto block = [bytes, littleEndian](uint32_t at) {
+        for (uint32_t k = 0; k < 16; k += 2)
+            std::memcpy(bytes + at + k, &littleEndian, 2);
+    };
+    uint32_t o = offset;
+    for (; o + 16 <= end; o += 16)
+        block(o);
+    if (o != end && count >= 8) {
+        block(end - 16);
+        return;
+    }
+    for (; o < end; o += 2)
+        std::memcpy(bytes + o, &littleEndian, 2);
+}
+
 // INT 10h AH=00h: 13h enters the 320 x 200 x 256 graphics mode (segment cleared, default
 // palette, display opened); 03h returns to the 80 x 25 text console (display closed).
 void setVideoMode(uint8_t mode);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "whole_number.h"
+
 namespace pc {
 
 namespace {
@@ -11,40 +13,19 @@ namespace {
 // Room for "_NNNNNNNNN.png" and a temporary suffix within a file name's 255 bytes.
 constexpr size_t kLongestProgramName = 200;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t max) {
-    if (text.empty()) return {std::nullopt, "is empty"};
-    const bool signedText = text[0] == '-' || text[0] == '+';
-    const size_t start = signedText ? 1 : 0;
-    if (start == text.size() || !isDigit(text[start])) {
-        return {std::nullopt, "is not a whole number"};
+    const char* begin = text.data();
+    const ParsedNumber parsed = parseNumber(begin, begin + text.size(), min, max);
+    if (parsed.fault == NumberFault::none) return {parsed.value, {}};
+    const NumberFaultWords words = describe(parsed.fault);
+    std::string why = words.before;
+    if (words.namesLimit) {
+        char digits[21];
+        why += decimal(parsed.fault == NumberFault::tooLarge ? max : min, digits);
     }
-    if (text[0] == '-') return {std::nullopt, "is negative"};
-    if (text[0] == '+') return {std::nullopt, "has a sign; write the digits alone"};
-    uint64_t value = 0;
-    bool tooLarge = false;
-    size_t end = start;
-    for (; end < text.size() && isDigit(text[end]); ++end) {
-        const auto digit = static_cast<uint64_t>(text[end] - '0');
-        if (value > (UINT64_MAX - digit) / 10) {
-            tooLarge = true;  // keep scanning, so that trailing characters are still noticed
-            continue;
-        }
-        value = value * 10 + digit;
-    }
-    if (end != text.size()) return {std::nullopt, "has characters after the number"};
-    if (tooLarge || value > max) {
-        return {std::nullopt, "is too large (the most is " + std::to_string(max) + ")"};
-    }
-    if (value < min) {
-        return {std::nullopt, "is below " + std::to_string(min) + ", the least allowed"};
-    }
-    return {value, {}};
+    return {std::nullopt, why + words.after};
 }
 
 Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names) {
@@ -71,7 +52,7 @@ Parsed<T> withReason(Parsed<T> parsed, std::string why) {
 std::string readPath(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) return {};
-    if (*value == '\0') reportProblem(std::string(name) + " is empty; no file is written");
+    if (*value == '\0') reportProblem(std::string(name) + " is empty; " + kNoFileWritten);
     return value;
 }
 
@@ -131,7 +112,7 @@ Settings readSettings() {
 
     s.keyAfter = readSetting(
         "VGAFX_KEY_AFTER", [](std::string_view t) { return parseWholeNumber(t, 1, UINT64_MAX); },
-        "ignoring it, a real key ends the program");
+        kKeyAfterIgnored);
     s.speed = readSetting(
         "VGAFX_SPEED",
         [](std::string_view t) {
