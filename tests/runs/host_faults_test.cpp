@@ -44,13 +44,13 @@ void write(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-// A run that got one complaint: it ended normally, printed the banner, and standard error holds
-// exactly one line that names the setting, shows the value and contains `phrase`.
+// A run that got one complaint: it ended with `status`, printed the banner, and standard error
+// holds exactly one line that names the setting, shows the value and contains `phrase`.
 void expectOneComplaint(const kit::Result& r, const std::string& setting,
-                        const std::string& shownValue, const std::string& phrase) {
+                        const std::string& shownValue, const std::string& phrase, int status = 0) {
     EXPECT_FALSE(r.hung);
     EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, status);
     EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
     const auto lines = kit::lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
@@ -244,18 +244,20 @@ std::string fileType(const std::string& path) {
 }
 
 // A screen file that cannot be written gets one line, leaves no temporary file and no partial
-// file under its name, and whatever was there before stays as it was.
+// file under its name, whatever was there before stays as it was, and the status is 1.
 TEST(HostFaults, UnwritableScreenFilesLeaveNothingBehind) {
     for (const char* setting : {"VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD"}) {
         for (const Target& t : unwritableTargets()) {
             SCOPED_TRACE(std::string(setting) + ", " + t.name);
+            // A recording keeps the whole frames that fit (the recording tests show it).
+            if (std::string(setting) == "VGAFX_RECORD" && t.options.fileSizeLimit > 0) continue;
             Folder dir;
             const std::string path = t.prepare(dir);
             const auto before = dir.entries();
             const std::string typeBefore = fileType(path);
             const auto r = pixshow(
                 {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {setting, path}}, t.options);
-            expectOneComplaint(r, setting, "\"" + path + "\"", t.phrase);
+            expectOneComplaint(r, setting, "\"" + path + "\"", t.phrase, 1);
             EXPECT_EQ(dir.entries(), before);
             EXPECT_EQ(fileType(path), typeBefore);
         }
