@@ -128,118 +128,6 @@ inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
     if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
 }
 
-// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
-inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
-    for (int32_t k = 0; k < count; ++k, offset += step)
-        pc::storeByte(static_cast<uint16_t>(offset), color);
-}
-
-// Paints the `count` neighbouring bytes from `low` on, two at a time.
-inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
-    const auto c = static_cast<uint16_t>(color | (color << 8));
-    int32_t k = 0;
-    for (; k + 2 <= count; k += 2)
-        pc::storeWord(static_cast<uint16_t>(low + k), c);
-    if (k < count) pc::storeByte(static_cast<uint16_t>(low + k), color);
-}
-
-// Paints `count` pixels in a straight line from `offset` on: along a row (`step` is 1 or -1) as
-// neighbouring bytes, otherwise one by one.
-inline void stretch(int32_t offset, int32_t step, int32_t count, bool alongRow, uint8_t color) {
-    if (count <= 0) return;
-    if (alongRow)
-        rowBytes(step > 0 ? offset : offset - (count - 1), count, color);
-    else
-        straightPixels(offset, step, count, color);
-}
-
-// The `count` pixels of an error-term walk from `offset` on: with the error term s (0 <= s < m)
-// each pixel is followed by a `step`, except when s + n reaches m (then s -= m), where it is
-// followed by a `jump`. Between two jumps the walk paints a stretch of pixels one step apart, and
-// with m = q * n + r every stretch after the first is q pixels long, or q + 1 when s < r, with s
-// staying below n: so the pixels are painted a stretch at a time, with no test per pixel. Along a
-// row (`step` 1 or -1) a stretch is a run of neighbouring bytes; for q below 8 it is stored as
-// two stores of a fixed width that overlap in the middle. Otherwise it is q pixels and the last
-// one, which may be the q-th again. Storing a pixel twice or in another order leaves the same
-// screen: a line has one colour.
-inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32_t n, int32_t step,
-                      int32_t jump, uint8_t color) {
-    const bool alongRow = step == 1 || step == -1;
-    if (n == 0) {  // never a jump
-        stretch(offset, step, count, alongRow, color);
-        return;
-    }
-    // The first stretch ends with the first jump, after the smallest j with s + j * n >= m:
-    // 1 ... q + 1 pixels.
-    const int32_t first = (m - s + n - 1) / n;
-    if (first >= count) {
-        stretch(offset, step, count, alongRow, color);
-        return;
-    }
-    stretch(offset, step, first, alongRow, color);
-    offset += (first - 1) * step + jump;
-    s += first * n - m;
-    count -= first;
-
-    const int32_t q = m / n;
-    const int32_t r = m - q * n;
-    const int32_t shortMove = (q - 1) * step + jump;  // to the next stretch's first pixel
-    const auto c = static_cast<uint16_t>(color | (color << 8));
-    const auto store = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
-    const auto storeTwo = [c](int32_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
-    // q >= 2, as the walk is painted from the side where the jumps are at most every second step.
-    // kWidth: pixel by pixel -2 (q = 2), -3 (q = 3), -1 (q >= 4); along a row 2 (q = 2, 3),
-    // 4 (q = 4 ... 7), 8 (q >= 8).
-    const auto all = [&]<int kWidth>() {
-        for (;;) {
-            const bool longer = s < r;
-            const int32_t j = q + longer;
-            if (j > count) break;
-            if constexpr (kWidth < 0) {
-                // q pixels (-kWidth of them when that is 2 or 3), then the last one again or
-                // the one after
-                if constexpr (kWidth == -1) {
-                    straightPixels(offset, step, q, color);
-                } else {
-                    for (int32_t k = 0; k < -kWidth; ++k)
-                        store(offset + k * step);
-                }
-                store(offset + (longer ? q : q - 1) * step);
-            } else {
-                const int32_t low = step > 0 ? offset : offset - (j - 1);
-                if constexpr (kWidth == 2) {
-                    storeTwo(low);
-                    storeTwo(low + j - 2);
-                } else if constexpr (kWidth == 4) {
-                    storeTwo(low);
-                    storeTwo(low + 2);
-                    storeTwo(low + j - 4);
-                    storeTwo(low + j - 2);
-                } else {
-                    rowBytes(low, j, color);
-                }
-            }
-            offset += longer ? shortMove + step : shortMove;
-            s += longer ? n - r : -r;
-            count -= j;
-        }
-    };
-    if (!alongRow && q == 2)
-        all.template operator()<-2>();
-    else if (!alongRow && q == 3)
-        all.template operator()<-3>();
-    else if (!alongRow)
-        all.template operator()<-1>();
-    else if (q < 4)
-        all.template operator()<2>();
-    else if (q < 8)
-        all.template operator()<4>();
-    else
-        all.template operator()<8>();
-    // Fewer pixels are left than a whole stretch: no jump among them.
-    stretch(offset, step, count, alongRow, color);
-}
-
 // The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
 // its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
 // The square root is found as in drawCircle, counting c down, with c * c, r * r - i * i and the
@@ -341,18 +229,19 @@ inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             if (j < run) run = j;
         }
     }
-    // The run needs no clipping. A line that moves along its shorter axis on at most every second
-    // step is painted in straight stretches that a diagonal step joins. A steeper one is painted
-    // in diagonal stretches that a straight step joins: the same walk, seen from the other side,
-    // has the error term m - 1 - s, which grows by m - n and passes m exactly on the straight
-    // steps.
-    const int32_t start = offsetTable[y] + x;
+    // The run needs no clipping: step an offset. One small loop, since the DOS program has to fit
+    // in 6 KiB; painting a stretch at a time with wide stores along rows is faster on the host
+    // but takes several loops.
+    int32_t offset = offsetTable[y] + x;
     const int32_t straight = d2x + d2y * kWidth;
     const int32_t diagonal = d1x + d1y * kWidth;
-    if (2 * n <= m)
-        stretches(start, s, run, m, n, straight, diagonal, color);
-    else
-        stretches(start, m - 1 - s, run, m, m - n, diagonal, straight, color);
+    for (int32_t i = 0; i < run; ++i) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+        s += n;
+        const bool diagonalStep = s >= m;
+        s -= diagonalStep ? m : 0;
+        offset += diagonalStep ? diagonal : straight;
+    }
 }
 
 // Fills `width` pixels of row y from column x to the right, two pixels per 16-bit store and one

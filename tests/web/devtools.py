@@ -152,10 +152,13 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError(f"not true within {timeout} s: {expression}")
 
-    def key(self, key, code, key_code):
-        for kind in ("rawKeyDown", "keyUp"):
-            self.page("Input.dispatchKeyEvent", type=kind, key=key, code=code,
-                      windowsVirtualKeyCode=key_code)
+    def key(self, key, code, key_code, text=None):
+        """Presses and releases a key; with `text` the press also types it, as a real key does
+        (which is what activates a focused button)."""
+        press = {"type": "keyDown", "text": text} if text else {"type": "rawKeyDown"}
+        for event in (press, {"type": "keyUp"}):
+            self.page("Input.dispatchKeyEvent", key=key, code=code,
+                      windowsVirtualKeyCode=key_code, **event)
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):

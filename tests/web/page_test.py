@@ -102,7 +102,6 @@ def same_bytes(ctx):
                 bad = sum(shown[i:i + 3] != wanted[i:i + 3] for i in range(0, len(shown), 3))
                 raise AssertionError(f"{passes} passes: {bad} canvas pixels are not the host's "
                                      "screen through the host's palette")
-            assert browser.evaluate("Module.vgafxPage.output()") == expected_output
             assert console_text(browser) == expected_output, repr(console_text(browser))
             assert browser.evaluate("!document.getElementById('console').hidden")
             assert browser.evaluate("document.getElementById('screen').hidden")
@@ -122,8 +121,7 @@ def console(ctx):
         browser.wait_for(RUNNING, 20)
         assert browser.evaluate("document.getElementById('console').hidden")
         assert browser.evaluate("!document.getElementById('screen').hidden")
-        assert browser.evaluate("Module.vgafxPage.output()") == (
-            "before the mode\nprinted in mode 13h\n")
+        assert console_text(browser) == "before the mode\nprinted in mode 13h\n"
         browser.key("q", "KeyQ", 81)
         browser.wait_for(ENDED, 5)
         rows = (["before the mode", "printed in mode 13h"] + [f"line {i}" for i in range(1, 31)] +
@@ -230,9 +228,21 @@ def keys(ctx):
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
         assert not browser.evaluate("Module.vgafxPage.ended"), "a modifier, F11 or F12 ended it"
-        browser.key("a", "KeyA", 65)
+        # The Save button saves the next picture and gives the focus back, so that Enter then is
+        # a key for the demo, not another press of the button.
+        x, y = browser.evaluate("(() => { const r = document.getElementById('save')"
+                                ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                "r.y + r.height / 2]; })()")
+        browser.click(x, y)
+        third = os.path.join(downloads, "pixshow_0003.png")
+        assert harness.wait_for(lambda: os.path.exists(third), 10), "the Save button saved nothing"
+        assert not browser.evaluate("Module.vgafxPage.ended"), "the Save button ended the demo"
+        browser.key("Enter", "Enter", 13, text="\r")
         browser.wait_for(ENDED, 5)
         assert console_text(browser) == harness.BANNER
+        time.sleep(1)
+        assert not os.path.exists(os.path.join(downloads, "pixshow_0004.png")), \
+            "Enter after the Save button pressed the button again"
 
         # VGAFX_NAME names the program, as on the host: the page's title and the saved screens.
         browser.open(ctx.url("VGAFX_NAME=mine"))
@@ -252,7 +262,7 @@ def keys(ctx):
             browser.wait_for(ENDED, 5)
             assert console_text(browser) == harness.BANNER
         print("modifiers, F11 and F12 leave it running, F11 went fullscreen and back, F12 saved "
-              "two numbered pictures, a key, a click and a tap end it")
+              "two numbered pictures and the Save button a third, a key, a click and a tap end it")
     finally:
         browser.close()
         shutil.rmtree(downloads, ignore_errors=True)

@@ -32,10 +32,13 @@ set(VGAFX_DOS_ASM_FLAGS -m16)
 # The DOS PC every program links: start-up code first, then the runtime.
 set(VGAFX_DOS_INCLUDE_DIR ${VGAFX_DOS_DIR}/include)
 set(VGAFX_DOS_RUNTIME_SOURCES "")
-foreach(name crt0.S keyboard.cpp machine.cpp memory.cpp parse_count.cpp screen_files.cpp
-        settings.cpp stdio.cpp video_mode.cpp)
+foreach(name crt0.S keyboard.cpp machine.cpp memory.cpp screen_files.cpp settings.cpp stdio.cpp
+        video_mode.cpp)
   list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_DOS_DIR}/src/${name})
 endforeach()
+# What every PC shares: the parser of whole-number settings and the words of their messages.
+get_filename_component(VGAFX_PC_SHARED_DIR ${VGAFX_DOS_DIR}/../shared ABSOLUTE)
+list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_PC_SHARED_DIR}/whole_number.cpp)
 
 include_guard(GLOBAL)
 
@@ -92,7 +95,7 @@ function(vgafx_add_com target)
     if(source MATCHES "\\.S$")
       set(flags ${VGAFX_DOS_ASM_FLAGS})
     else()
-      set(flags ${VGAFX_DOS_CXX_FLAGS} ${arg_COMPILE_OPTIONS} ${includes})
+      set(flags ${VGAFX_DOS_CXX_FLAGS} ${arg_COMPILE_OPTIONS} ${includes} -I${VGAFX_PC_SHARED_DIR})
     endif()
     add_custom_command(
       OUTPUT ${object}

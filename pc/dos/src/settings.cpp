@@ -1,10 +1,10 @@
 // The PC's settings, read from the DOS environment block: "NAME=value" strings, each ended by a
 // zero byte, the block ended by an empty string.
-#include <cstdint>
+#include "settings.h"
 
 #include "dos.h"
-#include "machine.h"
-#include "parse_count.h"
+#include "output.h"
+#include "whole_number.h"
 
 namespace pc::dos {
 
@@ -54,20 +54,32 @@ bool copyValue(uint16_t segment, uint16_t offset, char* out) {
 void readKeyAfter(uint16_t segment, uint16_t offset, Settings& s) {
     char text[kPathBytes];
     const bool fits = copyValue(segment, offset, text);
-    s.keyAfter = fits ? parseCount(text) : 0;
-    if (s.keyAfter == 0) {
-        reportProblem("VGAFX_KEY_AFTER=\"", text, fits ? "\"" : "...\"",
-                      " is not a whole number of passes from 1 up; ignoring it, a real key ends "
-                      "the program");
+    const char* end = text;
+    while (*end != '\0')
+        ++end;
+    ParsedNumber parsed = parseNumber(text, end, 1, UINT64_MAX);
+    // A value too long to copy is judged by its start: 127 digits are already too large (unless
+    // they are all zeros, which only a longer run of zeros in front of a number would be).
+    if (!fits && (parsed.fault == NumberFault::none || parsed.fault == NumberFault::tooSmall)) {
+        parsed = {0, NumberFault::tooLarge};
     }
+    s.keyAfter = parsed.value;
+    if (parsed.fault == NumberFault::none) return;
+    const NumberFaultWords words = describe(parsed.fault);
+    char digits[21];
+    const char* limit = "";
+    if (words.namesLimit)
+        limit = decimal(parsed.fault == NumberFault::tooLarge ? UINT64_MAX : 1, digits);
+    reportProblem("VGAFX_KEY_AFTER=\"", text, fits ? "\" " : "...\" ", words.before, limit,
+                  words.after, "; ", kKeyAfterIgnored);
 }
 
 void readDump(uint16_t segment, uint16_t offset, Settings& s) {
     if (!copyValue(segment, offset, s.dumpPath)) {
-        reportProblem("VGAFX_DUMP is longer than 127 characters; no file is written");
+        reportProblem("VGAFX_DUMP is longer than 127 characters; ", kNoFileWritten);
         s.dumpPath[0] = '\0';
     } else if (s.dumpPath[0] == '\0') {
-        reportProblem("VGAFX_DUMP is empty; no file is written");
+        reportProblem("VGAFX_DUMP is empty; ", kNoFileWritten);
     }
 }
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "dos.h"
-#include "machine.h"
+#include "output.h"
 
 namespace pc::dos {
 

@@ -4,6 +4,7 @@
 
 #include "dos.h"
 #include "machine.h"
+#include "output.h"
 
 namespace pc {
 

@@ -1,6 +1,7 @@
 // The page around the program: the canvas, the 80 x 25 text console, the keys, the buttons, the
 // settings from the address and the messages for a page that cannot run. This runs before the
-// WebAssembly module loads; page_library.js calls into Module.vgafxPage.
+// WebAssembly module loads; page_library.js calls into Module.vgafxPage. (Debian 12's emscripten
+// minifies this file with a parser that mangles destructuring, so none is used.)
 (function () {
   'use strict';
   const element = (id) => document.getElementById(id);
@@ -23,10 +24,8 @@
   const kColumns = 80;
   const kRows = 25;
   const rows = [];
-  let output = '';
 
   function print(line) {
-    output += line + '\n';
     for (let start = 0; ; start += kColumns) {
       rows.push(line.slice(start, start + kColumns));
       if (start + kColumns >= line.length) break;
@@ -140,8 +139,16 @@
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }, 'image/png');
   }
-  element('fullscreen').addEventListener('click', toggleFullscreen);
-  element('save').addEventListener('click', saveScreen);
+  // A button gives the focus back at once, so that the next Enter or Space is a key for the
+  // program rather than another press of the button.
+  function button(id, action) {
+    element(id).addEventListener('click', (event) => {
+      event.currentTarget.blur();
+      action();
+    });
+  }
+  button('fullscreen', toggleFullscreen);
+  button('save', saveScreen);
 
   // Yielding to the browser: a message to ourselves runs after the events already waiting
   // (input, script calls, painting) without the 4 ms that a nested setTimeout(0) is held back.
@@ -159,7 +166,6 @@
   const page = {
     keyWaiting: false,
     frames: 0,  // pictures drawn on the canvas
-    output: () => output,
     enterGraphics(rgb888, square, name) {
       programName = name;
       document.title = name.toUpperCase();
