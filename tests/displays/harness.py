@@ -37,6 +37,23 @@ def run_cases(cases, skipped=()):
     return 1 if failures else 0
 
 
+def start_xvfb(width=1024, height=768):
+    """A virtual X server of the given size, on a display number of its own choosing:
+    (process, DISPLAY). Skips the test when it does not start."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                               f"{width}x{height}x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        skip("Xvfb did not start")
+    return server, ":" + number
+
+
 def temp_folder(what):
     """A fresh folder for one test's files, removed when the test ends. Its name has a space in
     it, so that every path handed to the program has one too."""
@@ -167,22 +184,19 @@ def read_xwd(data):
     if pixmap_format != 2 or bits_per_pixel not in (24, 32):
         raise ValueError("expected a ZPixmap of 24 or 32 bits a pixel")
     pixels = data[header_size + 12 * ncolors:]
-    order = "<" if byte_order == 0 else ">"
     shifts = [(m & -m).bit_length() - 1 for m in masks]
-    out = bytearray(width * height * 3)
     step = bits_per_pixel // 8
+    # Each channel is one whole byte of the pixel: which one follows from its mask and the byte
+    # order, so whole rows are copied channel by channel.
+    offsets = [shift // 8 if byte_order == 0 else step - 1 - shift // 8 for shift in shifts]
+    if any(m != 0xFF << s for m, s in zip(masks, shifts)) or any(s % 8 for s in shifts):
+        raise ValueError("expected channels of 8 bits")
+    out = bytearray(width * height * 3)
     for y in range(height):
         line = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
-        if step == 4:
-            row = struct.unpack(f"{order}{width}I", line)
-        else:
-            row = [int.from_bytes(line[i:i + 3], "little" if order == "<" else "big")
-                   for i in range(0, 3 * width, 3)]
         base = y * width * 3
-        for x, v in enumerate(row):
-            out[base + 3 * x] = (v >> shifts[0]) & 255
-            out[base + 3 * x + 1] = (v >> shifts[1]) & 255
-            out[base + 3 * x + 2] = (v >> shifts[2]) & 255
+        for channel, offset in enumerate(offsets):
+            out[base + channel:base + 3 * width:3] = line[offset::step]
     return width, height, bytes(out)
 
 

@@ -117,8 +117,9 @@ def test_each_kind_of_terminal(pixshow):
         tail = t.output[t.output.rfind(drawing):]
         assert b"\x1b[?1049l" in tail, f"{answer}: the main screen is not back at the end"
         if answer == "kitty":
-            assert tail.find(b"\x1b_Ga=d,d=A") < tail.find(b"\x1b[?1049l"), \
-                "kitty: the image is not deleted before the main screen comes back"
+            reset = b"\x1b\\\x1b_Gq=2,m=0;\x1b\\\x1b_Ga=d,d=A,q=2\x1b\\"
+            assert reset in tail and tail.find(reset) < tail.find(b"\x1b[?1049l"), \
+                "kitty: no command left open and the image deleted before the main screen is back"
         print(f"ok: {answer}: {line} (drawn after {drawn_after:.2f} s)")
 
 

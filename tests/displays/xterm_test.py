@@ -23,17 +23,7 @@ COLUMNS, ROWS = 80, 24
 class Xterm:
     def __init__(self, pixshow, locale, settings):
         self.folder = harness.temp_folder("xterm")
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.close()
-            harness.skip("Xvfb did not start")
-        self.display = ":" + number
+        self.server, self.display = harness.start_xvfb()
         exports = " ".join(f"{k}={shlex.quote(str(v))}" for k, v in settings.items())
         script = os.path.join(self.folder, "run.sh")
         with open(script, "w") as f:
@@ -52,15 +42,24 @@ sleep 60
             ["xterm", "-geometry", f"{COLUMNS}x{ROWS}+0+0", "-b", "0", "-bw", "0",
              "-fa", "DejaVu Sans Mono", "-fs", "10", "-title", "vgafx-xterm",
              "-e", "sh", script], env=env, stderr=subprocess.DEVNULL)
-        found = self.x("xdotool", "search", "--sync", "--name", "^vgafx-xterm$").split()
-        self.window = found[0].decode()
-        # Without a window manager the focus is set directly; wait until it has taken.
-        assert harness.wait_for(self.focused, 5), "xterm never got the focus"
+        try:
+            found = self.x("xdotool", "search", "--sync", "--name", "^vgafx-xterm$").split()
+            self.window = found[0].decode()
+            # Without a window manager the focus is set directly; wait until it has taken.
+            assert harness.wait_for(self.focused, 10), "xterm never got the focus"
+        except BaseException:
+            # Xvfb and xterm hold the test's output open: leave none of them behind.
+            self.close()
+            raise
 
     def focused(self):
-        subprocess.run(["xdotool", "windowfocus", self.window], env=dict(os.environ,
-                       DISPLAY=self.display), capture_output=True, timeout=20)
-        return self.x("xdotool", "getwindowfocus").decode().strip() == self.window
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["xdotool", "windowfocus", self.window], env=env, capture_output=True,
+                       timeout=20)
+        # Until the window is mapped the focus may be nowhere, and getwindowfocus then fails.
+        now = subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
+                             timeout=20)
+        return now.returncode == 0 and now.stdout.decode().strip() == self.window
 
     def x(self, *command):
         env = dict(os.environ, DISPLAY=self.display)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "kit/temp_folder.h"
 #include "palette.h"
 #include "recorder_gif.h"
+#include "recording_signals.h"
 
 namespace {
 
@@ -244,8 +247,8 @@ TEST_F(RecorderTest, AFileThatCannotBeWrittenGetsOneLineAndNoRecording) {
     auto recorder = GifRecorder::start(missing, 1, screen.frame());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(recorder, nullptr);
-    EXPECT_EQ(said,
-              "vgafx: cannot write VGAFX_RECORD=\"" + missing + "\": No such file or directory\n");
+    EXPECT_EQ(said, "vgafx: cannot write VGAFX_RECORD=\"" + missing +
+                        "\": No such file or directory; no recording is kept\n");
     EXPECT_TRUE(filesLeft().empty());
 }
 
@@ -263,6 +266,45 @@ TEST_F(RecorderTest, AFailedRenameLeavesNoTemporaryFile) {
     EXPECT_EQ(said.rfind("vgafx: cannot write VGAFX_RECORD=\"" + path_ + "\": ", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
     EXPECT_EQ(filesLeft(), std::vector<std::string>{"out.gif"});
+}
+
+// A program that ends by quick_exit or abort() (a failed assert, an uncaught exception) while
+// recording still leaves a valid GIF of the frames taken so far, and no temporary file.
+TEST_F(RecorderTest, QuickExitAndAbortCompleteTheFile) {
+    struct Case {
+        const char* name;
+        void (*end)();
+        ::testing::ExitedWithCode exited;
+        bool bySignal;
+    };
+    const auto record = [this](void (*end)()) {
+        pc::recording_signals::noteDefaults();
+        Screen screen;
+        auto recorder = GifRecorder::start(path_, 1, screen.frame());
+        if (recorder == nullptr) std::_Exit(90);
+        for (int poll = 1; poll <= 3; ++poll) {
+            screen.set(poll, poll, 15);
+            recorder->poll(screen.frame());
+        }
+        screen.set(100, 100, 4);  // taken, but held back until the next differs: not written
+        recorder->poll(screen.frame());
+        end();
+    };
+    for (const bool abortIt : {false, true}) {
+        SCOPED_TRACE(abortIt ? "abort" : "quick_exit");
+        fs::remove(path_);
+        if (abortIt) {
+            EXPECT_EXIT(record([] { std::abort(); }), ::testing::KilledBySignal(SIGABRT), "");
+        } else {
+            EXPECT_EXIT(record([] { std::quick_exit(3); }), ::testing::ExitedWithCode(3), "");
+        }
+        const Movie movie = read();
+        // The cleared screen and the screens of polls 1 to 3 are whole; poll 4's was pending.
+        ASSERT_EQ(movie.images.size(), 4u);
+        EXPECT_EQ(movie.images[3].indices[3 * kWidth + 3], 15);
+        EXPECT_EQ(movie.images[3].indices[100 * kWidth + 100], 0);
+        EXPECT_EQ(filesLeft(), std::vector<std::string>{"out.gif"});
+    }
 }
 
 }  // namespace

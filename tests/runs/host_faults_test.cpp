@@ -44,13 +44,13 @@ void write(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-// A run that got one complaint: it ended normally, printed the banner, and standard error holds
-// exactly one line that names the setting, shows the value and contains `phrase`.
+// A run that got one complaint: it ended with `status`, printed the banner, and standard error
+// holds exactly one line that names the setting, shows the value and contains `phrase`.
 void expectOneComplaint(const kit::Result& r, const std::string& setting,
-                        const std::string& shownValue, const std::string& phrase) {
+                        const std::string& shownValue, const std::string& phrase, int status = 0) {
     EXPECT_FALSE(r.hung);
     EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, status);
     EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
     const auto lines = kit::lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
@@ -244,18 +244,20 @@ std::string fileType(const std::string& path) {
 }
 
 // A screen file that cannot be written gets one line, leaves no temporary file and no partial
-// file under its name, and whatever was there before stays as it was.
+// file under its name, whatever was there before stays as it was, and the status is 1.
 TEST(HostFaults, UnwritableScreenFilesLeaveNothingBehind) {
     for (const char* setting : {"VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD"}) {
         for (const Target& t : unwritableTargets()) {
             SCOPED_TRACE(std::string(setting) + ", " + t.name);
+            // A recording keeps the whole frames that fit (the recording tests show it).
+            if (std::string(setting) == "VGAFX_RECORD" && t.options.fileSizeLimit > 0) continue;
             Folder dir;
             const std::string path = t.prepare(dir);
             const auto before = dir.entries();
             const std::string typeBefore = fileType(path);
             const auto r = pixshow(
                 {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {setting, path}}, t.options);
-            expectOneComplaint(r, setting, "\"" + path + "\"", t.phrase);
+            expectOneComplaint(r, setting, "\"" + path + "\"", t.phrase, 1);
             EXPECT_EQ(dir.entries(), before);
             EXPECT_EQ(fileType(path), typeBefore);
         }
@@ -284,6 +286,158 @@ TEST(HostFaults, ScreenFilesReplaceFilesAndKeepLinksAndDevices) {
     ASSERT_GE(toStdout.out.size(), 64000u + kBanner.size());
     EXPECT_EQ(toStdout.out.substr(0, 64000), kit::readText(dir / "target.raw"));
     EXPECT_EQ(toStdout.out.substr(64000, kBanner.size()), kBanner);
+}
+
+// The user's files stay what they were: a link stays a link, also one that dangles (the file it
+// names is made) and a loop of links is refused; a replaced file keeps its mode and owner; a file
+// with a second name, another user's file and a protected file are treated as the shell's `>`
+// treats them; a name of the longest length works. Nothing else is left in the folder.
+TEST(HostFaults, ScreenFilesKeepWhatTheUserHas) {
+    const auto dump = [](const std::string& path, kit::Options options = {}) {
+        return pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {"VGAFX_DUMP", path}},
+                       options);
+    };
+    const auto statOf = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+        return st;
+    };
+    Folder dir;
+
+    fs::create_symlink("made.raw", dir / "dangling.raw");
+    const auto dangling = dump(dir / "dangling.raw");
+    EXPECT_EQ(dangling.err, "");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.raw"));
+    EXPECT_EQ(kit::readText(dir / "made.raw").size(), 64000u);
+
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    expectOneComplaint(dump(dir / "loop-a"), "VGAFX_DUMP", "\"" + dir / "loop-a" + "\"",
+                       "it is a loop of symbolic links", 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-a") && fs::is_symlink(dir / "loop-b"));
+
+    write(dir / "private.raw", "old");
+    chmod((dir / "private.raw").c_str(), 0600);
+    EXPECT_EQ(dump(dir / "private.raw").err, "");
+    EXPECT_EQ(statOf(dir / "private.raw").st_mode & 07777, 0600u);
+    EXPECT_EQ(kit::readText(dir / "private.raw").size(), 64000u);
+
+    write(dir / "first.raw", "old");
+    fs::create_hard_link(dir / "first.raw", dir / "second.raw");
+    EXPECT_EQ(dump(dir / "first.raw").err, "");
+    EXPECT_EQ(kit::readText(dir / "second.raw").size(), 64000u) << "the two names came apart";
+
+    const std::string longest = dir / (std::string(251, 'n') + ".raw");
+    EXPECT_EQ(dump(longest).err, "");
+    EXPECT_EQ(kit::readText(longest).size(), 64000u);
+
+    std::set<std::string> expected = {
+        "dangling.raw", "made.raw",  "loop-a",     "loop-b",
+        "private.raw",  "first.raw", "second.raw", std::string(251, 'n') + ".raw"};
+    if (geteuid() == 0) {
+        kit::Options asNobody;
+        asNobody.asNobody = true;
+        // Replaced as root, another user's file stays theirs, with its mode.
+        write(dir / "theirs.raw", "old");
+        ASSERT_EQ(chown((dir / "theirs.raw").c_str(), 65534, 65534), 0);
+        chmod((dir / "theirs.raw").c_str(), 0640);
+        EXPECT_EQ(dump(dir / "theirs.raw").err, "");
+        const struct stat theirs = statOf(dir / "theirs.raw");
+        EXPECT_EQ(theirs.st_uid, 65534u);
+        EXPECT_EQ(theirs.st_gid, 65534u);
+        EXPECT_EQ(theirs.st_mode & 07777, 0640u);
+        EXPECT_EQ(kit::readText(dir / "theirs.raw").size(), 64000u);
+        // A file its owner protected is refused, and kept.
+        write(dir / "protected.raw", "keep");
+        ASSERT_EQ(chown((dir / "protected.raw").c_str(), 65534, 65534), 0);
+        chmod((dir / "protected.raw").c_str(), 0444);
+        expectOneComplaint(dump(dir / "protected.raw", asNobody), "VGAFX_DUMP",
+                           "\"" + dir / "protected.raw" + "\"", "the file is write-protected", 1);
+        EXPECT_EQ(kit::readText(dir / "protected.raw"), "keep");
+        // Another user's file that may be written, in a folder that may not: written in place,
+        // so it stays that user's file.
+        write(dir / "shared.raw", "old");
+        chmod((dir / "shared.raw").c_str(), 0666);
+        EXPECT_EQ(dump(dir / "shared.raw", asNobody).err, "");
+        EXPECT_EQ(statOf(dir / "shared.raw").st_uid, 0u);
+        EXPECT_EQ(kit::readText(dir / "shared.raw").size(), 64000u);
+        expected.insert({"theirs.raw", "protected.raw", "shared.raw"});
+    }
+    EXPECT_EQ(dir.entries(), expected);
+}
+
+// Every writer says why in the same words: the system's reason (a closed pipe, the size limit, a
+// full disk, a missing folder), the path quoted and escaped so that a newline in it stays on one
+// line, and what became of the file.
+TEST(HostFaults, WriteErrorsGiveTheRealReasonOnOneLine) {
+    Folder dir;
+    const std::string odd = dir / "no\nsuch/screen";
+    const std::string shown = "\"" + dir / "no\\x0asuch/screen" + "\"";
+    kit::Options brokenPipe;
+    brokenPipe.output = kit::Output::kBrokenPipe;
+    for (const char* setting : {"VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD"}) {
+        SCOPED_TRACE(setting);
+        expectOneComplaint(
+            pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {setting, odd}}), setting,
+            shown, "No such file or directory; ", 1);
+        // Standard output is a pipe nobody reads: the banner is lost, the file is reported.
+        const auto r = pixshow(
+            {{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {setting, "/proc/self/fd/1"}},
+            brokenPipe);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.err, "vgafx: cannot write " + std::string(setting) +
+                             "=\"/proc/self/fd/1\": Broken pipe (nothing reads it any more); " +
+                             (std::string(setting) == "VGAFX_RECORD" ? "the recording stops"
+                                                                     : "the screen is not saved") +
+                             "\n");
+    }
+}
+
+// Two settings that name one file would overwrite each other: one line, and the first in the
+// order recording, screenshot, dump keeps the name.
+TEST(HostFaults, TwoSettingsNamingOneFileGetOneLine) {
+    Folder dir;
+    const std::string same = dir / "same";
+    const auto r = pixshow({{"VGAFX_DISPLAY", "none"},
+                            {"VGAFX_KEY_AFTER", "2"},
+                            {"VGAFX_SCREENSHOT", same},
+                            {"VGAFX_DUMP", dir / "./same"}});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "vgafx: VGAFX_SCREENSHOT and VGAFX_DUMP name the same file \"" +
+                         dir / "./same" + "\"; only VGAFX_SCREENSHOT is written\n");
+    EXPECT_EQ(kit::readText(same).substr(1, 3), "PNG");
+
+    const auto recorded = pixshow({{"VGAFX_DISPLAY", "none"},
+                                   {"VGAFX_KEY_AFTER", "2"},
+                                   {"VGAFX_DUMP", same},
+                                   {"VGAFX_RECORD", same}});
+    EXPECT_EQ(recorded.exitStatus, 0);
+    EXPECT_EQ(recorded.err, "vgafx: VGAFX_RECORD and VGAFX_DUMP name the same file \"" + same +
+                                "\"; only VGAFX_RECORD is written\n");
+    EXPECT_EQ(kit::readText(same).substr(0, 6), "GIF89a");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"same"});
+}
+
+// A misspelt setting is named, with the setting meant, and the run goes on without it.
+TEST(HostFaults, AnUnknownSettingIsNamedWithTheNearestOne) {
+    const struct {
+        const char* name;
+        const char* meant;
+    } cases[] = {{"VGAFX_SPEEED", "VGAFX_SPEED"},
+                 {"VGAFX_KEYAFTER", "VGAFX_KEY_AFTER"},
+                 {"VGAFX_SCREENSHOOT", "VGAFX_SCREENSHOT"},
+                 {"VGAFX_RECORD_POLL", "VGAFX_RECORD_POLLS"},
+                 {"VGAFX_DIPSLAY", "VGAFX_DISPLAY"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r =
+            pixshow({{"VGAFX_DISPLAY", "none"}, {"VGAFX_KEY_AFTER", "2"}, {c.name, "1"}});
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
+        EXPECT_EQ(r.err, "vgafx: " + std::string(c.name) +
+                             " is not a setting; ignoring it (did you mean " + c.meant + "?)\n");
+    }
 }
 
 // Output that goes nowhere: the banner is lost without a word, nothing crashes or hangs, and

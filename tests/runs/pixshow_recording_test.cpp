@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+#include <set>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,19 +102,82 @@ TEST_F(PixshowRecording, BadSettingsAreReportedAndTheRunGoesOn) {
     const kit::Result bad =
         run({{"VGAFX_KEY_AFTER", "250"}, {"VGAFX_RECORD_POLLS", "often"}, {"VGAFX_RECORD", gif}});
     ASSERT_EQ(bad.status(), 0);
-    EXPECT_EQ(bad.err,
-              "vgafx: VGAFX_RECORD_POLLS=\"often\" is not a whole number of polls from 1 up; "
-              "ignoring it, "
-              "frames are taken at the usual pace\n");
+    EXPECT_EQ(
+        bad.err,
+        "vgafx: VGAFX_RECORD_POLLS=\"often\" is not a whole number of polls from 1 to 4294967295; "
+        "ignoring it, "
+        "frames are taken at the usual pace\n");
     EXPECT_EQ(movie(gif).images.size(), 4u);
 
     const std::string unwritable = path("missing/run.gif");
     const kit::Result r = run({{"VGAFX_KEY_AFTER", "5"}, {"VGAFX_RECORD", unwritable}});
-    EXPECT_EQ(r.status(), 0);
+    EXPECT_EQ(r.status(), 1);  // after the banner, so that a script notices
     EXPECT_EQ(r.err, "vgafx: cannot write VGAFX_RECORD=\"" + unwritable +
-                         "\": No such file or directory\n");
+                         "\": No such file or directory; no recording is kept\n");
     EXPECT_EQ(r.out, kit::banner());  // the banner is untouched
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// Ctrl+C, SIGTERM, SIGHUP and the other signals that end a program complete the recording: a
+// valid GIF of the frames so far under the final name, nothing else in the folder, and the
+// program ends by the signal as it would have.
+TEST_F(PixshowRecording, ASignalEndsTheFileWithTheFramesSoFar) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1}) {
+        SCOPED_TRACE(strsignal(sig));
+        kit::TempFolder folder("recording signal");
+        const std::string gif = (folder.path() / "run.gif").string();
+        // Input that never has a key and never ends: a pipe whose writing end the test holds.
+        int keys[2];
+        ASSERT_EQ(pipe(keys), 0);
+        kit::Options options;
+        options.env = {
+            {"VGAFX_DISPLAY", "none"}, {"VGAFX_RECORD_POLLS", "20"}, {"VGAFX_RECORD", gif}};
+        options.input = kit::Input::kDescriptor;
+        options.inputFd = keys[0];
+        kit::Child child = kit::start(PIXSHOW_PATH, options);
+        usleep(400'000);
+        kill(child.pid, sig);
+        const kit::Result r = kit::wait(child);
+        close(keys[0]);
+        close(keys[1]);
+        EXPECT_FALSE(r.exited);
+        EXPECT_EQ(r.signal, sig);
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"run.gif"});
+        const auto m = movie(gif);
+        EXPECT_GE(m.images.size(), 2u);
+        if (!m.images.empty()) {
+            EXPECT_EQ(m.images[0].indices, std::vector<uint8_t>(64000, 0));
+        }
+    }
+}
+
+// A recording that meets the file-size limit keeps what fits: the file ends validly after the
+// last whole frame, one line says so, and the status is 1. A full disk takes the same way.
+TEST_F(PixshowRecording, TheFileSizeLimitEndsTheFileWithTheWholeFrames) {
+    const std::string gif = path("limited.gif");
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"},
+                   {"VGAFX_KEY_AFTER", "3000"},
+                   {"VGAFX_RECORD_POLLS", "1"},
+                   {"VGAFX_RECORD", gif}};
+    options.fileSizeLimit = 20000;
+    const kit::Result r = kit::run(PIXSHOW_PATH, options);
+    EXPECT_EQ(r.status(), 1);
+    EXPECT_EQ(r.out, kit::banner());
+    const auto m = movie(gif);
+    ASSERT_GE(m.images.size(), 3u);
+    EXPECT_LE(fs::file_size(gif), 20000u);
+    EXPECT_EQ(dir_.entries(), std::set<std::string>{"limited.gif"});
+    const std::string frames = std::to_string(m.images.size()) + " frames";
+    EXPECT_EQ(r.err, "vgafx: cannot write VGAFX_RECORD=\"" + gif +
+                         "\": File too large (past the file-size limit, ulimit -f); the recording "
+                         "ends with the " +
+                         frames + " written before\n");
+    // Frame k is the screen after k passes.
+    for (const size_t k : {size_t{1}, m.images.size() - 1}) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        EXPECT_EQ(m.images[k].indices, dumpAfter(static_cast<int>(k)));
+    }
 }
 
 }  // namespace

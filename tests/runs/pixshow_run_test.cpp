@@ -209,7 +209,10 @@ TEST_F(PixshowRun, AnUnwritableScreenFileLeavesTheOtherOneWritten) {
             EXPECT_TRUE(fs::exists(shot)) << "the screenshot is still written";
         }
         fs::remove(shot);
-        EXPECT_EQ(r.status(), 0);
+        // A screen file that was asked for and not written makes the status 1, for scripts.
+        const bool fileLost =
+            (c.name == "VGAFX_SCREENSHOT" || c.name == "VGAFX_DUMP") && !c.value.empty();
+        EXPECT_EQ(r.status(), fileLost ? 1 : 0);
         EXPECT_EQ(r.out, kit::banner());
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line:\n" << r.err;

@@ -31,8 +31,9 @@ class PixelTerminalDisplay final : public Display {
           knownCellWidth_(choice.cellWidth),
           knownCellHeight_(choice.cellHeight),
           keyTyped_(choice.keyTyped) {
-        // Every way out removes the image, so that none is left over the shell's text.
-        if (kitty_) terminal::setLeaveExtra(kKittyDeleteAll);
+        // Every way out removes the image, so that none is left over the shell's text, and ends
+        // a command a signal cut short, so that the way out is not taken as part of it.
+        if (kitty_) terminal::setLeaveExtra(kKittyReset);
     }
 
     ~PixelTerminalDisplay() override {
@@ -105,7 +106,7 @@ class PixelTerminalDisplay final : public Display {
     void drawWhole(const Frame& frame, std::string& bytes) {
         palette_ = frame.palette;
         colours_ = screenColours(palette_);
-        if (kitty_) bytes += kKittyDeleteAll;
+        if (kitty_) bytes += kKittyReset;
         bytes += kBlackScreen;
         if (kitty_) {
             moveTo(placement_.column, placement_.row, bytes);

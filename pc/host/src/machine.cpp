@@ -8,6 +8,8 @@
 
 #include <pc.h>
 
+#include "exit_status.h"
+
 namespace pc {
 
 namespace detail {
@@ -50,6 +52,7 @@ void guardProcess() {
 Machine& machine() {
     static Machine m = [] {
         guardProcess();
+        installExitStatusHook();
         Machine fresh;
         fresh.settings = readSettings();
         fresh.keyboard.inputIsTerminal = isatty(STDIN_FILENO) == 1;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gif_lib.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 
 #include <pc.h>
 
+#include "exit_status.h"
+#include "recording_signals.h"
 #include "report.h"
 #include "screen_files.h"
 #include "timing.h"
@@ -107,8 +110,23 @@ std::string gifText(int error) {
     return text != nullptr ? text : "GIF error " + std::to_string(error);
 }
 
-void reportWriteProblem(const std::string& path, const std::string& why) {
-    reportProblem("cannot write VGAFX_RECORD=\"" + path + "\": " + why);
+void reportWriteProblem(const std::string& path, const std::string& why,
+                        const std::string& outcome = "no recording is kept") {
+    reportCannotWrite("VGAFX_RECORD", path, why, outcome);
+    noteScreenFileFailed();
+}
+
+// Writes all of `bytes` at `offset` (or, with offset -1, where the stream stands): 0 or errno.
+int writeAll(int fd, const uint8_t* bytes, size_t size, int64_t offset) {
+    while (size > 0) {
+        const ssize_t n = offset >= 0 ? pwrite(fd, bytes, size, offset) : write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+        if (offset >= 0) offset += n;
+    }
+    return 0;
 }
 
 // GIF's pixel aspect byte: (value + 15) / 64 is width over height; mode 13h pixels are 5 wide
@@ -119,21 +137,21 @@ constexpr GifByteType kAspectByte = 38;
 
 std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_t pollsPerFrame,
                                                 const Frame& first) {
-    const ScreenFileTarget file = openScreenFile(path);
+    ScreenFileTarget file = openScreenFile(path);
     if (file.fd < 0) {
         reportWriteProblem(path, file.problem);
         return nullptr;
     }
+    std::unique_ptr<GifRecorder> recorder(
+        new GifRecorder(path, std::move(file), pollsPerFrame, first.palette));
     int error = 0;
-    GifFileType* gif = EGifOpenFileHandle(file.fd, &error);
+    GifFileType* gif = EGifOpen(recorder.get(), collect, &error);
     if (gif == nullptr) {
-        ::close(file.fd);
-        abandonScreenFile(file);
+        recorder->release();
         reportWriteProblem(path, gifText(error));
         return nullptr;
     }
-    std::unique_ptr<GifRecorder> recorder(
-        new GifRecorder(path, file, pollsPerFrame, gif, first.palette));
+    recorder->gif_ = gif;
     EGifSetGifVersion(gif, true);
     gif->AspectByte = kAspectByte;
     const ColorTable table(first.palette);
@@ -150,22 +168,81 @@ std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_
         recorder->fail(gif->Error);
         return nullptr;
     }
+    if (!recorder->flush()) return nullptr;
+    recording_signals::arm(recorder->file_);
     recorder->take(first);
     return recorder;
 }
 
 GifRecorder::GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame,
-                         GifFileType* gif, const Palette& palette)
+                         const Palette& palette)
     : path_(std::move(path)),
       file_(std::move(file)),
       pollsPerFrame_(pollsPerFrame),
-      gif_(gif),
       filePalette_(palette),
       pending_(kScreenBytes),
       shown_(kScreenBytes) {}
 
+// giflib's output: collected until a frame is whole, then written at once by flush().
+int GifRecorder::collect(GifFileType* gif, const uint8_t* bytes, int size) {
+    auto* self = static_cast<GifRecorder*>(gif->UserData);
+    self->unwritten_.insert(self->unwritten_.end(), bytes, bytes + size);
+    return size;
+}
+
+// Writes what giflib produced since the last whole frame, followed by the trailer, over the
+// trailer written last; a stream that cannot seek gets the trailer only at the end.
+bool GifRecorder::flush() {
+    if (file_.ownFile) unwritten_.push_back(';');
+    const int error =
+        writeAll(file_.fd, unwritten_.data(), unwritten_.size(), file_.ownFile ? written_ : -1);
+    if (error != 0) {
+        endEarly(error);
+        return false;
+    }
+    written_ += static_cast<int64_t>(unwritten_.size()) - (file_.ownFile ? 1 : 0);
+    unwritten_.clear();
+    recording_signals::setEnd(written_);
+    return true;
+}
+
+// The file cannot take more (a full disk, the file-size limit, a closed pipe): it ends with the
+// trailer after the last whole frame and goes in place.
+void GifRecorder::endEarly(int error) {
+    recording_signals::disarm();
+    int ignored = 0;
+    if (gif_ != nullptr) EGifCloseFile(gif_, &ignored);
+    gif_ = nullptr;
+    const auto whole = static_cast<unsigned long long>(framesWritten_);
+    bool kept = false;
+    if (file_.ownFile && written_ > 0) {
+        static const uint8_t kTrailer = ';';
+        kept = writeAll(file_.fd, &kTrailer, 1, written_) == 0 &&
+               ftruncate(file_.fd, written_ + 1) == 0 && commitScreenFile(file_) == 0;
+    }
+    ::close(file_.fd);
+    file_.fd = -1;
+    if (!kept) abandonScreenFile(file_);
+    reportWriteProblem(path_, writeErrorText(error),
+                       kept ? "the recording ends with the " + std::to_string(whole) +
+                                  (whole == 1 ? " frame" : " frames") + " written before"
+                       : file_.ownFile ? "no recording is kept"
+                                       : "the recording stops");
+}
+
+// Drops a file that never got a frame.
+void GifRecorder::release() {
+    recording_signals::disarm();
+    if (file_.fd >= 0) ::close(file_.fd);
+    file_.fd = -1;
+    abandonScreenFile(file_);
+}
+
 GifRecorder::~GifRecorder() {
-    if (gif_ == nullptr) return;
+    if (gif_ == nullptr) {
+        if (file_.fd >= 0) release();
+        return;
+    }
     pendingDelay_ = std::min(pendingDelay_ + kHoldLast, kMaxDelay);
     close();
 }
@@ -240,6 +317,8 @@ bool GifRecorder::writePending() {
     shownPalette_ = pendingPalette_;
     haveShown_ = true;
     havePending_ = false;
+    if (!flush()) return false;
+    ++framesWritten_;
     return true;
 }
 
@@ -255,21 +334,39 @@ bool GifRecorder::finish(const Frame& last) {
 bool GifRecorder::close() {
     if (havePending_ && !writePending()) return false;
     int error = 0;
-    GifFileType* gif = gif_;
+    if (EGifCloseFile(gif_, &error) == GIF_ERROR) {
+        gif_ = nullptr;
+        release();
+        reportWriteProblem(path_, gifText(error));
+        return false;
+    }
     gif_ = nullptr;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
-        const int saved = errno;
-        abandonScreenFile(file_);
-        reportWriteProblem(path_, error == E_GIF_ERR_CLOSE_FAILED && saved != 0
-                                      ? std::strerror(saved)
-                                      : gifText(error));
+    unwritten_.clear();  // the trailer, which the file has already
+    if (!file_.ownFile) {
+        static const uint8_t kTrailer = ';';
+        if (const int e = writeAll(file_.fd, &kTrailer, 1, -1); e != 0) {
+            release();
+            reportWriteProblem(path_, writeErrorText(e), "the recording is cut short");
+            return false;
+        }
+    }
+    // On the disk before it goes in place, and in place before a signal could end the program
+    // half way: the handlers go only once it is.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    int saved = file_.target.empty() || fsync(file_.fd) == 0 ? 0 : errno;
+    if (saved == 0) saved = commitScreenFile(file_);
+    recording_signals::disarm();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (saved != 0) {
+        release();
+        reportWriteProblem(path_, writeErrorText(saved));
         return false;
     }
-    if (const int saved = commitScreenFile(file_); saved != 0) {
-        abandonScreenFile(file_);
-        reportWriteProblem(path_, std::strerror(saved));
-        return false;
-    }
+    ::close(file_.fd);
+    file_.fd = -1;
     return true;
 }
 
@@ -278,9 +375,9 @@ void GifRecorder::fail(int gifError) {
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
     gif_ = nullptr;
-    abandonScreenFile(file_);
+    release();
     reportWriteProblem(path_, gifError == E_GIF_ERR_WRITE_FAILED && saved != 0
-                                  ? std::strerror(saved)
+                                  ? writeErrorText(saved)
                                   : gifText(gifError));
 }
 

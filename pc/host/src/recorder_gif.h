@@ -4,8 +4,10 @@
 // speed) or on every second display refresh (what a viewer saw, at about 35 frames a second).
 // Each frame stores only the rectangle that changed since the one before, and inside it only the
 // changed pixels (the others are transparent), so a few shapes a frame cost a few hundred bytes.
-// A file is written under a temporary name and renamed into place when the recording ends (a
-// device or named pipe is written in place, as for the other screen files).
+// The file goes where openScreenFile says (a new file is put in place when the recording ends).
+// Every whole frame reaches the file at once, followed by the GIF trailer, so that what is on
+// the disk is always a valid GIF: a full disk, the file-size limit or a signal ends the file
+// with the frames written so far.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@ namespace pc {
 class GifRecorder {
   public:
     // Without a display that shows the screen, frames are taken by polls: a 10 000-pass run of
-    // the demo gives 100 frames, about three seconds.
+    // the demo gives 101 frames (the cleared screen and one per 100 passes), about three seconds.
     static constexpr uint64_t kHeadlessPollsPerFrame = 100;
 
     // Starts a recording at path. pollsPerFrame 0 takes a frame on every second refresh(),
@@ -48,25 +50,32 @@ class GifRecorder {
 
     // Takes `last` as the final frame, holds it for a second so that a looping viewer shows the
     // end before starting again, and puts the file in place. False (after one line on standard
-    // error) when the file could not be written; nothing is left behind then.
+    // error) when the file could not be written whole.
     bool finish(const Frame& last);
 
   private:
-    GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame, GifFileType* gif,
+    GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame,
                 const Palette& palette);
+    static int collect(GifFileType* gif, const uint8_t* bytes, int size);
     void take(const Frame& frame);
     bool sameAsPending(const Frame& frame) const;
     bool writePending();
+    bool flush();
     bool close();
     void fail(int gifError);
+    void endEarly(int error);
+    void release();
 
     std::string path_;
-    ScreenFileTarget file_;  // where the bytes go; a temporary file is renamed into place
+    ScreenFileTarget file_;  // where the bytes go; a new file is put in place at the end
     uint64_t pollsPerFrame_;
-    uint64_t ticks_ = 0;        // polls or refreshes seen
-    uint64_t framesTaken_ = 0;  // frames taken, for the delay schedule
-    GifFileType* gif_;          // nullptr once closed or failed
-    Palette filePalette_;       // the file's global colour table
+    std::vector<uint8_t> unwritten_;  // what giflib produced since the last whole frame
+    int64_t written_ = 0;             // bytes of whole frames in the file, before the trailer
+    uint64_t framesWritten_ = 0;
+    uint64_t ticks_ = 0;          // polls or refreshes seen
+    uint64_t framesTaken_ = 0;    // frames taken, for the delay schedule
+    GifFileType* gif_ = nullptr;  // nullptr once closed or failed
+    Palette filePalette_;         // the file's global colour table
     // The frame taken last is held back until the next one differs, so that a still screen
     // becomes one frame with a longer delay.
     std::vector<uint8_t> pending_;

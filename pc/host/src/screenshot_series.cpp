@@ -63,11 +63,12 @@ std::optional<std::string> saveNextScreenshot(const std::string& folder, const s
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            reportProblem("cannot write the screenshot \"" + path + "\": " + std::strerror(errno));
+            reportCannotWrite("the screenshot", path, writeErrorText(errno),
+                              "no screenshot is taken");
             return std::nullopt;
         }
         ::close(fd);
-        if (writeScreenshot(path, frame, "screenshot")) return path;
+        if (writeScreenshot(path, frame, "the screenshot")) return path;
         std::remove(path.c_str());
         return std::nullopt;
     }

@@ -1,8 +1,14 @@
 #include "settings.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "whole_number.h"
 
@@ -86,6 +92,86 @@ std::string readProgramName() {
     return name;
 }
 
+// Every setting this PC reads.
+constexpr std::string_view kKnownSettings[] = {
+    "VGAFX_DISPLAY",      "VGAFX_KEY_AFTER", "VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD",
+    "VGAFX_RECORD_POLLS", "VGAFX_SPEED",     "VGAFX_ASPECT",     "VGAFX_NAME", "VGAFX_TERMINAL"};
+
+// The number of single-letter insertions, deletions, replacements and swaps of two neighbours
+// that turn one name into the other.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t replace = d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, replace});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// A VGAFX_ variable this PC does not read is most often a misspelt setting: one line each,
+// naming the nearest setting there is.
+void reportUnknownSettings() {
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (!name.starts_with("VGAFX_")) continue;
+        if (std::find(std::begin(kKnownSettings), std::end(kKnownSettings), name) !=
+            std::end(kKnownSettings)) {
+            continue;
+        }
+        std::string_view nearest = kKnownSettings[0];
+        for (const std::string_view known : kKnownSettings) {
+            if (editDistance(name, known) < editDistance(name, nearest)) nearest = known;
+        }
+        const std::string shown = quotedValue(name);
+        reportProblem(shown.substr(1, shown.size() - 2) +
+                      " is not a setting; ignoring it (did you mean " + std::string(nearest) +
+                      "?)");
+    }
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    // Absolute first: a name that does not exist yet is resolved as far as its folder exists.
+    std::error_code error;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+    if (error) return false;
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+    return !error && ca == cb;
+}
+
+// Two screen files under one name would overwrite each other: the recording keeps the name
+// before the screenshot, the screenshot before the dump, and one line says so.
+void keepOneSettingPerFile(Settings& s) {
+    struct File {
+        const char* name;
+        std::string* path;
+    };
+    const File files[] = {{"VGAFX_RECORD", &s.recordPath},
+                          {"VGAFX_SCREENSHOT", &s.screenshotPath},
+                          {"VGAFX_DUMP", &s.dumpPath}};
+    for (size_t later = 1; later < std::size(files); ++later) {
+        for (size_t first = 0; first < later; ++first) {
+            if (files[first].path->empty() || files[later].path->empty()) continue;
+            if (!sameFile(*files[first].path, *files[later].path)) continue;
+            reportProblem(std::string(files[first].name) + " and " + files[later].name +
+                          " name the same file " + quotedValue(*files[later].path) + "; only " +
+                          files[first].name + " is written");
+            files[later].path->clear();
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 Settings readSettings() {
@@ -142,9 +228,11 @@ Settings readSettings() {
         "VGAFX_RECORD_POLLS",
         [](std::string_view t) {
             return withReason(parseWholeNumber(t, 1, UINT32_MAX),
-                              "is not a whole number of polls from 1 up");
+                              "is not a whole number of polls from 1 to 4294967295");
         },
         "ignoring it, frames are taken at the usual pace");
+    keepOneSettingPerFile(s);
+    reportUnknownSettings();
     return s;
 }
 

@@ -24,7 +24,12 @@ void appendKittyImage(std::span<const uint8_t> pixels, const ScreenColours& colo
 void appendKittyEdit(std::span<const uint8_t> pixels, const ScreenColours& colours,
                      const PictureScale& scale, const PixelRect& rect, std::string& out);
 
-// Removes every image placed on the screen and frees it, so that none is left over the text.
-inline constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
+// Ends whatever a frame cut short left open, then removes every image placed on the screen and
+// frees it. kitty ignores CAN inside a command: ESC \ ends the command, a last empty chunk ends a
+// transfer in chunks (without it the next image is taken as more of the cut one).
+inline constexpr char kKittyReset[] =
+    "\x1b\\"
+    "\x1b_Gq=2,m=0;\x1b\\"
+    "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <pc.h>
 
 #include "machine.h"
+#include "recording_signals.h"
 #include "screen_files.h"
 
 namespace pc {
@@ -14,9 +15,12 @@ void enterGraphicsMode(Machine& m) {
     // Bit 7 of AL is clear, so the BIOS clears video memory; it also loads the default DAC table.
     std::memset(detail::segmentA000.bytes, 0, kSegmentBytes);
     m.palette = defaultPalette();
+    const bool startsRecording = !m.settings.recordPath.empty() && !m.recorder;
+    // Before the display adds handlers of its own: the signals a recording completes on.
+    if (startsRecording) recording_signals::noteDefaults();
     if (m.mode != 0x13 || !m.display) m.display = openDisplay(m.settings);
     m.mode = 0x13;
-    if (!m.settings.recordPath.empty() && !m.recorder) {
+    if (startsRecording) {
         const uint64_t polls = m.settings.recordPolls.value_or(
             m.display->showsScreen() ? 0 : GifRecorder::kHeadlessPollsPerFrame);
         m.recorder = GifRecorder::start(m.settings.recordPath, polls, {visibleScreen(), m.palette});

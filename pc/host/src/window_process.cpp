@@ -4,6 +4,7 @@
 #include "window_process.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,9 +28,13 @@
 namespace pc {
 namespace {
 
-// How often the window's events are looked at when no picture comes: keys, closing, resizing and
-// exposure are seen within this time.
+// How often the window's events are looked at when no picture comes, where the process cannot
+// sleep on the display server's connection (not X11): keys, closing, resizing and exposure are
+// seen within this time.
 constexpr int kEventIntervalMs = 4;
+// On X11 the process sleeps until the server or the program sends something; this is only a
+// backstop for an event SDL makes without the server (none is known).
+constexpr int kBackstopIntervalMs = 100;
 
 WindowLink* theLink = nullptr;
 int theChannel = -1;
@@ -216,19 +221,22 @@ class Window {
 
     // Until the program closes its end of the channel (or ends).
     void run(int channel) {
-        bool redraw = false;
+        ::Display* x11 = x11Connection();
+        pollfd fds[2] = {{channel, POLLIN, 0}, {x11 ? ConnectionNumber(x11) : -1, POLLIN, 0}};
         for (;;) {
-            pollfd fd{channel, POLLIN, 0};
-            if (poll(&fd, 1, kEventIntervalMs) > 0) {
-                char wake[64];
-                const ssize_t n = recv(channel, wake, sizeof wake, MSG_DONTWAIT);
-                if (n == 0 || (fd.revents & (POLLHUP | POLLERR)) != 0) return;
-            }
+            bool redraw = false;
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0)
                 redraw |= handle(event);
             if (link_.pictures.take() || redraw) draw();
-            redraw = false;
+            // Events read in while drawing are already off the connection: handle them first.
+            if (x11 != nullptr && XEventsQueued(x11, QueuedAlready) > 0) continue;
+            const int ready = poll(fds, x11 ? 2 : 1, x11 ? kBackstopIntervalMs : kEventIntervalMs);
+            if (ready > 0 && fds[0].revents != 0) {
+                char wake[64];
+                const ssize_t n = recv(channel, wake, sizeof wake, MSG_DONTWAIT);
+                if (n == 0 || (fds[0].revents & (POLLHUP | POLLERR)) != 0) return;
+            }
         }
     }
 
@@ -240,6 +248,15 @@ class Window {
     }
 
   private:
+    // The X11 connection the window's events arrive on, or nullptr (another display server).
+    ::Display* x11Connection() const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+            return nullptr;
+        return info.info.x11.display;
+    }
+
     // Returns true when the window needs drawing again.
     bool handle(const SDL_Event& event) {
         switch (event.type) {

@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""The terminal display at full resolution in real terminals under Xvfb: xterm as a VT340
+(sixel) and kitty (its graphics protocol; it needs OpenGL, which Mesa's software renderer gives
+it). xwd takes the terminal's picture, which is sampled at the centre of every screen pixel and
+compared with the headless demo's screen and palette: exact in kitty, within 2/255 a channel in
+sixel, every framebuffer row equally tall, 4:3 (or square), centred, black around. Then the
+picture follows a resize, and after the end no image is left over the text.
+
+usage: terminal_pixels_test.py PIXSHOW sixel|kitty"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import harness
+
+WRAPPER = r'''
+import fcntl, json, os, struct, subprocess, sys, termios, time
+folder, pixshow = sys.argv[1], sys.argv[2]
+rows, columns, xpixel, ypixel = struct.unpack("HHHH", fcntl.ioctl(1, termios.TIOCGWINSZ, b"\0" * 8))
+with open(os.path.join(folder, "grid.json"), "w") as f:
+    json.dump([columns, rows, xpixel // columns, ypixel // rows], f)
+env = {k: v for k, v in os.environ.items() if not k.startswith("VGAFX_") and k != "TMUX"}
+env.update(json.loads(sys.argv[3]))
+with open(os.path.join(folder, "stderr"), "w") as err:
+    status = subprocess.call([pixshow], env=env, stderr=err)
+with open(os.path.join(folder, "status"), "w") as f:
+    f.write(str(status))
+time.sleep(120)
+'''
+
+
+def expected_box(grid, kind, square):
+    """Where the picture must be in the text area: the largest whole number of pixels a row that
+    fits (for sixel, above the last text row), 4:3 or 8:5, never fewer than 320 columns; centred,
+    and for sixel moved back to a cell's corner."""
+    columns, rows, cw, ch = grid
+    width, height = columns * cw, (rows - (1 if kind == "sixel" else 0)) * ch
+    for scale in range(height // 200, 0, -1):
+        w = 320 * scale if square or scale == 1 else round(200 * scale * 4 / 3)
+        if w <= width:
+            x, y = (width - w) // 2, (height - 200 * scale) // 2
+            if kind == "sixel":
+                x, y = x - x % cw, y - y % ch
+            return x, y, w, 200 * scale
+    raise AssertionError(f"text area {width} x {height} is too small for this test")
+
+
+def differences(rgb, width, height, box, screen, palette, tolerance, limit=20, step=1):
+    """Screen pixels (every `step`-th) whose colour, at each picture row the screen row covers,
+    sampled at the pixel's horizontal centre, is not their palette colour within `tolerance`."""
+    x0, y0, w, h = box
+    scale = h // 200
+    found = []
+    for y in range(0, 200, step):
+        for x in range(0, 320, step):
+            expected = palette[screen[y * 320 + x]]
+            px = x0 + (2 * x + 1) * w // 640
+            for py in range(y0 + y * scale, y0 + (y + 1) * scale):
+                at = (py * width + px) * 3
+                got = rgb[at:at + 3]
+                if any(abs(a - b) > tolerance for a, b in zip(got, expected)):
+                    found.append(((x, y), (px, py), tuple(got), expected))
+                    break
+            if len(found) >= limit:
+                return found
+    return found
+
+
+def outside_not_black(rgb, width, height, box, area):
+    """Rows of the text area with a pixel outside the picture that is not black."""
+    x0, y0, w, h = box
+    left, top, aw, ah = area
+    found = []
+    for y in range(top, top + ah):
+        row = rgb[y * width * 3:(y * width + left + aw) * 3]
+        if y0 <= y < y0 + h:
+            parts = [row[3 * left:3 * x0], row[3 * (x0 + w):]]
+        else:
+            parts = [row[3 * left:]]
+        if any(part.count(0) != len(part) for part in parts):
+            found.append(y)
+    return found
+
+
+class Terminal:
+    def __init__(self, session, kind, settings):
+        self.s, self.kind = session, kind
+        self.folder = tempfile.mkdtemp(prefix=f"vgafx-{kind}-", dir=session.folder)
+        wrapper = os.path.join(self.folder, "wrapper.py")
+        with open(wrapper, "w") as f:
+            f.write(WRAPPER)
+        settings = dict(VGAFX_DISPLAY="terminal", VGAFX_SPEED="2", **settings)
+        command = ["python3", wrapper, self.folder, session.pixshow, json.dumps(settings)]
+        env = dict(os.environ, DISPLAY=session.display)
+        env.pop("TMUX", None)
+        title = f"PIXTERM-{kind}-{len(session.terminals)}"
+        if kind == "sixel":
+            argv = ["xterm", "-ti", "vt340", "-b", "0", "-geometry", "100x40", "-T", title,
+                    "-e"] + command
+        else:
+            env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+            argv = ["kitty", "--config", "NONE", "-o", "window_padding_width=0",
+                    "-o", "placement_strategy=top-left", "-o", "initial_window_width=100c",
+                    "-o", "initial_window_height=30c", "-o", "remember_window_size=no",
+                    "-o", "font_size=10", "--title", title] + command
+        self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        session.terminals.append(self)
+        found = session.x("xdotool", "search", "--sync", "--name", f"^{title}$", timeout=60)
+        self.window = found.split()[0].decode()
+        grid_file = os.path.join(self.folder, "grid.json")
+        if not harness.wait_for(lambda: os.path.exists(grid_file) and os.path.getsize(grid_file),
+                                30):
+            raise AssertionError(f"{kind}: the terminal did not start the program")
+        time.sleep(0.1)
+        with open(grid_file) as f:
+            self.grid = json.load(f)
+
+    def stderr(self):
+        with open(os.path.join(self.folder, "stderr")) as f:
+            return f.read()
+
+    def capture(self):
+        return harness.read_xwd(self.s.x("xwd", "-silent", "-id", self.window))
+
+    def save(self, picture, name):
+        path = os.path.join(self.folder, name)
+        harness.write_rgb_png(path, *picture)
+        return path
+
+    def text_area(self, width, height, grid):
+        """The text area's top left corner in the window: xterm keeps an equal border (at least
+        one pixel) around it, kitty (without padding, placed top left) none."""
+        if self.kind == "kitty":
+            return 0, 0
+        return (width - grid[0] * grid[2]) // 2, (height - grid[1] * grid[3]) // 2
+
+    def check_picture(self, square, grid=None):
+        """The pass the terminal shows, checked pixel for pixel."""
+        grid = grid or self.grid
+        inner = expected_box(grid, self.kind, square)
+        tolerance = 0 if self.kind == "kitty" else 2
+        palette = self.s.reference.palette
+
+        def check():
+            width, height, rgb = picture = self.capture()
+            left, top = self.text_area(width, height, grid)
+            box = (inner[0] + left, inner[1] + top, inner[2], inner[3])
+            for n in range(1, 400):
+                screen = self.s.reference.screen(n)
+                if differences(rgb, width, height, box, screen, palette, tolerance, 1, 7):
+                    continue
+                wrong = differences(rgb, width, height, box, screen, palette, tolerance)
+                if wrong:
+                    path = self.save(picture, "wrong.png")
+                    raise AssertionError(f"{self.kind}: pass {n} nearly but not exactly shown "
+                                         f"in {box}: {wrong[:5]}; picture in {path}")
+                area = (left, top, grid[0] * grid[2], grid[1] * grid[3])
+                dirty = outside_not_black(rgb, width, height, box, area)
+                if dirty:
+                    path = self.save(picture, "outside.png")
+                    raise AssertionError(f"{self.kind}: not black around the picture {box} in "
+                                         f"rows {dirty[:5]}; picture in {path}")
+                return n
+            path = self.save(picture, "none.png")
+            raise AssertionError(f"{self.kind}: no pass of the demo shown in {inner} of a "
+                                 f"{grid} text area; picture in {path}")
+
+        return harness.retry(check, 40)
+
+    def end_with_key(self):
+        self.s.x("xdotool", "windowfocus", "--sync", self.window)
+        self.s.x("xdotool", "type", "q")
+        status = os.path.join(self.folder, "status")
+        if not harness.wait_for(lambda: os.path.exists(status) and os.path.getsize(status), 10):
+            raise AssertionError(f"{self.kind}: a key did not end the program")
+        with open(status) as f:
+            assert f.read() == "0", f"{self.kind}: exit status not 0"
+
+    def check_nothing_left(self):
+        """After the end only text is left: no pixel of any colour but greys."""
+        def check():
+            width, height, rgb = picture = self.capture()
+            for i in range(0, len(rgb), 3):
+                r, g, b = rgb[i:i + 3]
+                if max(r, g, b) - min(r, g, b) > 40:
+                    path = self.save(picture, "left-over.png")
+                    raise AssertionError(f"{self.kind}: coloured pixel at "
+                                         f"{(i // 3) % width, (i // 3) // width} after the end; "
+                                         f"picture in {path}")
+        harness.retry(check, 5)
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Session:
+    def __init__(self, pixshow):
+        self.pixshow = pixshow
+        self.reference = harness.Reference(pixshow)
+        self.palette = self.reference.palette
+        self.folder = tempfile.mkdtemp(prefix="vgafx-terminal-pixels-")
+        self.terminals = []
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+            pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            harness.skip("Xvfb did not start")
+        self.display = ":" + number
+
+    def kitty_starts(self):
+        """True when kitty opens a window here within 30 s."""
+        env = dict(os.environ, DISPLAY=self.display, LIBGL_ALWAYS_SOFTWARE="1")
+        proc = subprocess.Popen(["kitty", "--config", "NONE", "--title", "PIXTERM-probe",
+                                 "sleep", "30"], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            self.x("xdotool", "search", "--sync", "--name", "^PIXTERM-probe$", timeout=30)
+            return True
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+            return False
+        finally:
+            proc.kill()
+            proc.wait()
+
+    def x(self, *command, timeout=20):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(list(command), env=env, capture_output=True, check=True,
+                              timeout=timeout).stdout
+
+    def stop(self):
+        for t in self.terminals:
+            t.stop()
+        self.server.terminate()
+        self.server.wait()
+
+
+def run(s, kind, square, resize):
+    settings = {"VGAFX_ASPECT": "square"} if square else {}
+    t = Terminal(s, kind, settings)
+    name = {"kitty": "kitty graphics", "sixel": "sixel"}[kind]
+    harness.wait_for(lambda: "terminal display" in t.stderr(), 5)
+    assert f"terminal display: {name}" in t.stderr(), f"{kind}: chose {t.stderr()!r}"
+    first = t.check_picture(square)
+    later = harness.retry(lambda: _later(t, square, first), 15)
+    print(f"ok: {kind}{' square' if square else ''}: passes {first} and {later} shown exactly "
+          f"in a {t.grid[0]} x {t.grid[1]} text area of {t.grid[2]} x {t.grid[3]} cells")
+    if resize:
+        columns, rows, cw, ch = t.grid
+        bigger = (columns + 40, rows + 12)
+        s.x("xdotool", "windowsize", t.window, str(bigger[0] * cw), str(bigger[1] * ch))
+        grid = [bigger[0], bigger[1], cw, ch]
+        n = t.check_picture(square, grid)
+        print(f"ok: {kind}: after a resize to {bigger[0]} x {bigger[1]} cells, pass {n} shown "
+              f"exactly at {expected_box(grid, kind, square)}")
+    t.end_with_key()
+    t.check_nothing_left()
+    print(f"ok: {kind}: a key ends the program and no image is left over the text")
+    t.stop()
+
+
+def _later(t, square, first):
+    n = t.check_picture(square)
+    assert n > first, f"{t.kind}: still pass {n}"
+    return n
+
+
+def main():
+    pixshow, kind = sys.argv[1], sys.argv[2]
+    tool = {"sixel": "xterm", "kitty": "kitty"}[kind]
+    harness.need_tools("Xvfb", "xdotool", "xwd", tool)
+    s = Session(pixshow)
+    try:
+        if kind == "kitty" and not s.kitty_starts():
+            harness.skip("kitty does not start here (it needs OpenGL: Mesa's libgl1-mesa-dri)")
+        run(s, kind, square=False, resize=True)
+        if kind == "kitty":
+            run(s, kind, square=True, resize=False)
+    finally:
+        s.stop()
+
+
+if __name__ == "__main__":
+    main()
