@@ -37,6 +37,23 @@ def run_cases(cases, skipped=()):
     return 1 if failures else 0
 
 
+def start_xvfb(width=1024, height=768):
+    """A virtual X server of the given size, on a display number of its own choosing:
+    (process, DISPLAY). Skips the test when it does not start."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                               f"{width}x{height}x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        skip("Xvfb did not start")
+    return server, ":" + number
+
+
 def temp_folder(what):
     """A fresh folder for one test's files, removed when the test ends. Its name has a space in
     it, so that every path handed to the program has one too."""

@@ -43,21 +43,8 @@ def test_scripted_keys_never_rest(waits):
     assert still >= 20000, f"only {still} polls in one second with scripted keys"
 
 
-def start_server():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as f:
-        number = f.readline().strip()
-    if not number:
-        server.kill()
-        harness.skip("Xvfb did not start")
-    return server, ":" + number
-
-
 def test_delay_shows_the_picture(waits):
-    server, display = start_server()
+    server, display = harness.start_xvfb()
     try:
         env = harness.clean_env(DISPLAY=display, VGAFX_DISPLAY="window")
         proc = subprocess.Popen([waits, "delay", "6000"], env=env, stdin=subprocess.PIPE,

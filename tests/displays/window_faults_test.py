@@ -14,7 +14,7 @@ import sys
 import time
 
 import harness
-from window_test import BANNER_TIMEOUT, Session, ends_with_banner, still_running
+from window_test import BANNER_TIMEOUT, Session, ends_with_banner, run_tests, still_running
 
 
 def end_of(proc, within):
@@ -138,13 +138,10 @@ def test_window_destroyed_by_another_client(s):
 
 def main():
     harness.need_tools("Xvfb", "xdotool", "xwd")
-    s = Session(sys.argv[1:2] + [None])
-    tests = (test_server_lost_while_window_opens, test_server_that_never_answers,
-             test_server_stopped_while_window_shows, test_window_destroyed_by_another_client)
-    try:
-        return harness.run_cases([(t.__name__, lambda t=t: t(s)) for t in tests])
-    finally:
-        s.stop()
+    return run_tests(Session(sys.argv[1:2] + [None]),
+                     (test_server_lost_while_window_opens, test_server_that_never_answers,
+                      test_server_stopped_while_window_shows,
+                      test_window_destroyed_by_another_client))
 
 
 if __name__ == "__main__":

@@ -74,16 +74,7 @@ class Session:
 
     @staticmethod
     def new_server():
-        read, write = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{DESKTOP[0]}x{DESKTOP[1]}x24",
-             "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            harness.skip("Xvfb did not start")
-        return server, ":" + number
+        return harness.start_xvfb(*DESKTOP)
 
     def stop(self):
         self.server.terminate()
@@ -268,16 +259,21 @@ def test_server_going_away_ends_program(s):
     ends_with_banner(proc, 2.0, "display server went away")
 
 
-def main():
-    harness.need_tools("Xvfb", "xdotool", "xwd")
-    s = Session(sys.argv[1:4])
-    tests = (test_picture_and_keys, test_close_ends_program,
-             test_input_that_is_no_terminal_is_no_key,
-             test_program_name_in_title_and_screenshots, test_server_going_away_ends_program)
+def run_tests(s, tests):
+    """Runs each test function with the session, which is stopped afterwards."""
     try:
         return harness.run_cases([(t.__name__, lambda t=t: t(s)) for t in tests])
     finally:
         s.stop()
+
+
+def main():
+    harness.need_tools("Xvfb", "xdotool", "xwd")
+    return run_tests(Session(sys.argv[1:4]),
+                     (test_picture_and_keys, test_close_ends_program,
+                      test_input_that_is_no_terminal_is_no_key,
+                      test_program_name_in_title_and_screenshots,
+                      test_server_going_away_ends_program))
 
 
 if __name__ == "__main__":

@@ -23,17 +23,7 @@ COLUMNS, ROWS = 80, 24
 class Xterm:
     def __init__(self, pixshow, locale, settings):
         self.folder = harness.temp_folder("xterm")
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.close()
-            harness.skip("Xvfb did not start")
-        self.display = ":" + number
+        self.server, self.display = harness.start_xvfb()
         exports = " ".join(f"{k}={shlex.quote(str(v))}" for k, v in settings.items())
         script = os.path.join(self.folder, "run.sh")
         with open(script, "w") as f:

@@ -176,25 +176,10 @@ TEST_F(ScreenTest, CircleCentredOnTheTopLeftCornerPaintsItsLowerRightQuarter) {
     expectScreen();
 }
 
-// Radii and centres far outside what the demo draws still end and stay on the screen.
-TEST_F(ScreenTest, HugeCirclesStayOnTheScreen) {
-    const Circle circles[] = {
-        {160, 100, 200},       {160, 100, 32767},       {0, 0, 32767},
-        {32767, 32767, 32767}, {-32768, -32768, 32767}, {-100, 100, 150},
-    };
-    for (const Circle& c : circles) {
-        SCOPED_TRACE(describe(c));
-        restart();
-        drawCircle(c.x, c.y, c.radius, 8);
-        model::circle(expected, c.x, c.y, c.radius, 8);
-        expectScreen();
-    }
-}
-
 TEST_F(ScreenTest, HugeCirclesPlotOnlyTheirTruePoints) {
     const Circle circles[] = {
-        {160, 100, 32767},  {-32768, -32768, 32767}, {100, -32768, 32767},
-        {160, 100, -32768}, {-32768, 32767, 32767},  {32767, 32767, 32767},
+        {160, 100, 200},      {0, 0, 32767},      {160, 100, 32767},      {-32768, -32768, 32767},
+        {100, -32768, 32767}, {160, 100, -32768}, {-32768, 32767, 32767}, {32767, 32767, 32767},
     };
     for (const Circle& c : circles) {
         SCOPED_TRACE(describe(c));
@@ -212,10 +197,11 @@ TEST_F(ScreenTest, HugeCirclesPlotOnlyTheirTruePoints) {
     expectScreen();
 }
 
+// Radii and centres far outside what the demo draws, whose arcs cross the screen.
 TEST_F(ScreenTest, FarCirclesCrossingTheScreenMatchTheModel) {
     const Circle circles[] = {
-        {32767, 100, 32607},     {-32608, 100, 32767}, {100, -32700, 32767},
-        {-20000, -20000, 28400}, {200, 32000, 31900},
+        {-100, 100, 150},     {32767, 100, 32607}, {-32608, 100, 32767},
+        {100, -32700, 32767}, {200, 32000, 31900}, {-20000, -20000, 28400},
     };
     for (const Circle& c : circles) {
         SCOPED_TRACE(describe(c));

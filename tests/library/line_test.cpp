@@ -106,20 +106,6 @@ TEST_F(ScreenTest, LinesPartlyOffTheScreenPaintOnlyTheirOnScreenPixels) {
     }
 }
 
-TEST_F(ScreenTest, LinesPartlyOffTheScreenMatchTheClippedIdealLine) {
-    const Line lines[] = {
-        {-100, -50, 400, 250}, {400, 250, -100, -50}, {-40, 150, 200, -90},
-        {300, -5, 340, 60},    {-3, 198, 5, 202},
-    };
-    for (const Line& l : lines) {
-        SCOPED_TRACE(describe(l));
-        restart();
-        drawLine(l.x, l.y, l.x2, l.y2, 200);
-        model::line(expected, l.x, l.y, l.x2, l.y2, 200);
-        expectScreen();
-    }
-}
-
 TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
     const Line lines[] = {
         {-50, -50, -10, -1},
@@ -141,15 +127,26 @@ TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
     }
 }
 
-// Lines with far-off end points whose true course crosses or passes the screen, drawn both ways.
-TEST_F(ScreenTest, FarLinesMatchTheIdealLine) {
+// Lines with near or far-off end points whose true course crosses or passes the screen, drawn
+// both ways.
+TEST_F(ScreenTest, LinesPartlyOffTheScreenMatchTheClippedIdealLine) {
     const Line lines[] = {
-        {-30000, -20000, 30000, 25000}, {-32768, 100, 32767, 99},
-        {160, -32768, 161, 32767},      {-32768, -32768, 32767, 32766},
-        {-20000, 150, 20000, 50},       {100, -32768, 200, 32767},
-        {-16384, 50, 16384, 60},        {0, 0, 16385, 100},
-        {-32768, 0, 32767, 200},        {319, -32768, 0, 32767},
-        {-12345, 32767, 23456, -32768}, {-32568, 32767, 32767, -32568},
+        {-100, -50, 400, 250},
+        {-40, 150, 200, -90},
+        {300, -5, 340, 60},
+        {-3, 198, 5, 202},
+        {-30000, -20000, 30000, 25000},
+        {-32768, 100, 32767, 99},
+        {160, -32768, 161, 32767},
+        {-32768, -32768, 32767, 32766},
+        {-20000, 150, 20000, 50},
+        {100, -32768, 200, 32767},
+        {-16384, 50, 16384, 60},
+        {0, 0, 16385, 100},
+        {-32768, 0, 32767, 200},
+        {319, -32768, 0, 32767},
+        {-12345, 32767, 23456, -32768},
+        {-32568, 32767, 32767, -32568},
     };
     for (const Line& e : lines) {
         for (const Line& l : {e, Line{e.x2, e.y2, e.x, e.y}}) {

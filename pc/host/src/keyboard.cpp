@@ -98,7 +98,8 @@ int restingPoll(Machine& m) {
 }  // namespace pc
 
 int kbhit() {
-    pc::Machine& m = pc::machine();
+    // Looked up once: a call per poll to find the machine costs a measurable part of a pass.
+    static pc::Machine& m = pc::machine();
     ++m.keyboard.polls;
     if (m.recorder) [[unlikely]]
         m.recorder->poll({pc::visibleScreen(), m.palette});
