@@ -315,10 +315,9 @@ TEST(KittyEncoding, TheImageAndAnEditDecodeToTheScaledScreen) {
         for (int x = 0; x < 640; ++x) {
             const Rgb888 e = expectedAt(screen, colours, x, y, 2, 2);
             const size_t at = (static_cast<size_t>(y) * 640 + x) * 3;
-            ASSERT_EQ(Rgb888(static_cast<uint8_t>(rgb[at]), static_cast<uint8_t>(rgb[at + 1]),
-                             static_cast<uint8_t>(rgb[at + 2])),
-                      e)
-                << x << "," << y;
+            const Rgb888 got{static_cast<uint8_t>(rgb[at]), static_cast<uint8_t>(rgb[at + 1]),
+                             static_cast<uint8_t>(rgb[at + 2])};
+            ASSERT_EQ(got, e) << x << "," << y;
         }
     }
 

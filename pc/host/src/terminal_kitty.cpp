@@ -28,8 +28,9 @@ void appendRgb(std::span<const uint8_t> pixels, const ScreenColours& colours,
 std::string compressedBase64(const std::vector<uint8_t>& rgb) {
     uLongf size = compressBound(static_cast<uLong>(rgb.size()));
     std::vector<uint8_t> packed(size);
-    // Level 1: the picture is long runs of repeated pixels, which the fastest level packs well.
-    if (compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK) {
+    // Level 6, not the fastest: repeated rows are a match a whole row back, which level 1 mostly
+    // misses (measured: edits about 2.7 times larger at level 1).
+    if (compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), 6) != Z_OK) {
         size = 0;
     }
     static constexpr char kDigits[] =
