@@ -1,10 +1,9 @@
 // The whole-number parser that every PC reads its settings with (the DOS PC builds it
-// freestanding), and its decimal writer, which divides without a 64-bit division.
+// freestanding).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "whole_number.h"
 
@@ -61,15 +60,6 @@ TEST(WholeNumber, StopsAtTheEndItIsGiven) {
     const char text[] = "12345";
     EXPECT_EQ(pc::parseNumber(text, text + 2, 1, 100).value, 12u);
     EXPECT_EQ(pc::parseNumber(text, text, 1, 100).fault, NumberFault::empty);
-}
-
-TEST(WholeNumber, WritesDecimalDigits) {
-    for (const uint64_t value : {uint64_t{0}, uint64_t{9}, uint64_t{10}, uint64_t{65535},
-                                 uint64_t{65536}, uint64_t{4294967295u}, uint64_t{4294967296u},
-                                 uint64_t{10000000000000000000u}, UINT64_MAX}) {
-        char digits[21];
-        EXPECT_EQ(pc::decimal(value, digits), std::to_string(value));
-    }
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 # addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in TLS).
 # No coprocessor either: with -mno-80387 floating point becomes calls to library routines that
 # are not there, so a program that uses it fails to link instead of needing a 387.
-# -Os keeps the programs small, but on its own it inlines a function only where that makes the
-# code smaller, which leaves calls to small helpers inside the drawing loops; a higher limit for
-# functions declared inline lets them in, for a few per cent more code.
+# Small code: -Os, arguments passed in registers (every object of a program, the runtime's
+# included, is built with these flags, and the start-up code calls only functions without
+# arguments), and no frame pointer.
 set(VGAFX_DOS_CXX_FLAGS
-  -m16 -march=i386 -mno-80387 -Os --param=max-inline-insns-size=150 -std=c++20
+  -m16 -march=i386 -mno-80387 -Os -mregparm=3 -fomit-frame-pointer -std=c++20
   -ffreestanding -nostdinc -nostdinc++
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fno-threadsafe-statics -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector

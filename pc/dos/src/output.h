@@ -12,12 +12,15 @@ bool writeBytes(uint16_t handle, const char* data, uint16_t count);
 // Writes a zero-terminated text to a DOS handle as it is.
 bool writeText(uint16_t handle, const char* text);
 
-// Writes one line "vgafx: <parts>" with CR LF to standard error.
+// Writes one line "vgafx: <parts>" with CR LF to standard error; parts ends with a null pointer.
+void reportLine(const char* const* parts);
+
+// The same for the texts given: each call site stores pointers instead of making a call per
+// text, which keeps the program small.
 template <typename... Parts>
 void reportProblem(const Parts*... parts) {
-    writeText(2, "vgafx: ");
-    (writeText(2, parts), ...);
-    writeText(2, "\r\n");
+    const char* const list[] = {parts..., nullptr};
+    reportLine(list);
 }
 
 // Writes the 64000 bytes of the screen to path. A failure removes the file and gets one line

@@ -7,16 +7,15 @@ namespace {
 
 constexpr uint16_t kScreenBytes = 320 * 200;
 
-// Writes value in decimal to standard error.
-void writeNumber(uint16_t value) {
-    char digits[6];
+// value in decimal, in digits; returns where the digits start.
+const char* decimal(uint16_t value, char (&digits)[6]) {
     char* p = digits + sizeof digits;
     *--p = '\0';
     do {
         *--p = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    writeText(kStandardError, p);
+    return p;
 }
 
 const char* errorText(uint16_t code) {
@@ -33,16 +32,9 @@ const char* errorText(uint16_t code) {
 }
 
 void reportFailure(const char* path, const char* why, uint16_t code) {
-    writeText(kStandardError, "vgafx: cannot write VGAFX_DUMP=\"");
-    writeText(kStandardError, path);
-    writeText(kStandardError, "\": ");
-    if (why != nullptr) {
-        writeText(kStandardError, why);
-    } else {
-        writeText(kStandardError, "DOS error ");
-        writeNumber(code);
-    }
-    writeText(kStandardError, "\r\n");
+    char digits[6];
+    reportProblem("cannot write VGAFX_DUMP=\"", path, "\": ", why != nullptr ? why : "DOS error ",
+                  why != nullptr ? "" : decimal(code, digits));
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ bool copyValue(uint16_t segment, uint16_t offset, char* out) {
     return false;
 }
 
+// The range of VGAFX_KEY_AFTER, 1 ... 2^64 - 1, in decimal as the messages name it.
+constexpr char kKeyAfterLeast[] = "1";
+constexpr char kKeyAfterMost[] = "18446744073709551615";
+
 void readKeyAfter(uint16_t segment, uint16_t offset, Settings& s) {
     char text[kPathBytes];
     const bool fits = copyValue(segment, offset, text);
@@ -66,10 +70,10 @@ void readKeyAfter(uint16_t segment, uint16_t offset, Settings& s) {
     s.keyAfter = parsed.value;
     if (parsed.fault == NumberFault::none) return;
     const NumberFaultWords words = describe(parsed.fault);
-    char digits[21];
     const char* limit = "";
-    if (words.namesLimit)
-        limit = decimal(parsed.fault == NumberFault::tooLarge ? UINT64_MAX : 1, digits);
+    if (words.namesLimit) {
+        limit = parsed.fault == NumberFault::tooLarge ? kKeyAfterMost : kKeyAfterLeast;
+    }
     reportProblem("VGAFX_KEY_AFTER=\"", text, fits ? "\" " : "...\" ", words.before, limit,
                   words.after, "; ", kKeyAfterIgnored);
 }

@@ -19,6 +19,13 @@ bool writeText(uint16_t handle, const char* text) {
     return writeBytes(handle, text, length);
 }
 
+void reportLine(const char* const* parts) {
+    writeText(kStandardError, "vgafx: ");
+    for (; *parts != nullptr; ++parts)
+        writeText(kStandardError, *parts);
+    writeText(kStandardError, "\r\n");
+}
+
 }  // namespace pc::dos
 
 int printf(const char* text) {

@@ -27,6 +27,7 @@ bool installed[kSlots];
 struct sigaction previous[kSlots];
 
 volatile sig_atomic_t armed = 0;
+pid_t armedIn = 0;  // a child forked since (a display's helper) must not touch the file
 const ScreenFileTarget* file = nullptr;
 std::atomic<int64_t> wholeEnd{0};
 static_assert(std::atomic<int64_t>::is_always_lock_free, "read in a signal handler");
@@ -34,7 +35,7 @@ bool quickExitHooked = false;
 
 // Async-signal-safe: the trailer after the last whole frame, and the file in place.
 void completeNow() {
-    if (armed == 0) return;
+    if (armed == 0 || getpid() != armedIn) return;
     armed = 0;
     const int fd = file->fd;
     static const char kTrailer = ';';
@@ -84,6 +85,7 @@ void noteDefaults() {
 
 void arm(const ScreenFileTarget& target) {
     file = &target;
+    armedIn = getpid();
     wholeEnd.store(0);
     armed = 1;
     if (!quickExitHooked) quickExitHooked = at_quick_exit(onQuickExit) == 0;
@@ -103,7 +105,13 @@ void setEnd(int64_t end) {
 void disarm() {
     armed = 0;
     for (int signal = 1; signal <= lastSignal(); ++signal) {
-        if (installed[signal]) sigaction(signal, &previous[signal], nullptr);
+        // Put back only where the handler is still this one, so that one the program set since
+        // stays.
+        struct sigaction current {};
+        if (installed[signal] && sigaction(signal, nullptr, &current) == 0 &&
+            (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == onSignal) {
+            sigaction(signal, &previous[signal], nullptr);
+        }
         installed[signal] = false;
     }
 }

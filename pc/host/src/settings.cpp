@@ -27,10 +27,7 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
     if (parsed.fault == NumberFault::none) return {parsed.value, {}};
     const NumberFaultWords words = describe(parsed.fault);
     std::string why = words.before;
-    if (words.namesLimit) {
-        char digits[21];
-        why += decimal(parsed.fault == NumberFault::tooLarge ? max : min, digits);
-    }
+    if (words.namesLimit) why += std::to_string(parsed.fault == NumberFault::tooLarge ? max : min);
     return {std::nullopt, why + words.after};
 }
 
