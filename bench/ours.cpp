@@ -32,6 +32,9 @@ std::span<const uint8_t> visible() {
 // The demo's loop body: 22 values from the generator, five shapes, and (with `poll`) the keyboard
 // poll that ends the demo's loop; its answer is kept but never ends the sweep. Every sweep draws
 // the demo's first passes, so that both loops draw the same pixels in every round.
+// Where the loops' answers go, so that no poll can be left out as unused.
+volatile int answers = 0;
+
 template <bool poll>
 [[gnu::noinline]] int demoLoop(std::size_t passes) {
     DemoGenerator g;
@@ -63,10 +66,9 @@ std::vector<Contender> oursContenders(const Case& c) {
 }
 
 std::vector<Contender> demoLoopContenders(std::size_t passes, const std::string& display) {
-    static int keys = 0;
     return {
-        {"loop.bare", -1, [passes] { keys += demoLoop<false>(passes); }, {}},
-        {"loop.kbhit." + display, -1, [passes] { keys += demoLoop<true>(passes); }, {}},
+        {"loop.bare", -1, [passes] { answers = demoLoop<false>(passes); }, {}},
+        {"loop.kbhit." + display, -1, [passes] { answers = demoLoop<true>(passes); }, {}},
     };
 }
 

@@ -428,26 +428,36 @@ TEST(SixelEncoding, EveryPixelInPlaceInItsPaletteColourWithinTwo) {
     const std::vector<uint8_t> screen = testScreen();
     const ScreenColours colours = screenColours(defaultPalette());
     const PictureScale scale(960, 600);  // 3 x 3
-    for (const PixelRect rect : {PixelRect{0, 0, 960, 600}, PixelRect{18, 26, 100, 13}}) {
+    struct Case {
+        PixelRect rect;
+        int blackBelow;
+    };
+    for (const Case c :
+         {Case{{0, 0, 960, 600}, 0}, Case{{18, 26, 100, 13}, 0}, Case{{0, 590, 50, 10}, 7}}) {
+        const PixelRect& rect = c.rect;
         std::string out;
-        appendSixelImage(screen, colours, scale, rect, out);
+        appendSixelImage(screen, colours, scale, rect, c.blackBelow, out);
         const SixelPicture p = readSixel(out);
         ASSERT_EQ(p.width, rect.width);
-        ASSERT_EQ(p.height, rect.height);
-        for (int y = 0; y < rect.height; ++y) {
+        ASSERT_EQ(p.height, rect.height + c.blackBelow);
+        for (int y = 0; y < p.height; ++y) {
             for (int x = 0; x < rect.width; ++x) {
                 const int reg = p.pixels[static_cast<size_t>(y) * rect.width + x];
-                ASSERT_EQ(reg, screen[(rect.y + y) / 3 * 320 + (rect.x + x) / 3])
-                    << "pixel " << x << "," << y << " of a rectangle at " << rect.x << ","
-                    << rect.y;
+                const int expected = y < rect.height
+                                         ? screen[(rect.y + y) / 3 * 320 + (rect.x + x) / 3]
+                                         : kSixelBlack;
+                ASSERT_EQ(reg, expected) << "pixel " << x << "," << y << " of a rectangle at "
+                                         << rect.x << "," << rect.y;
             }
         }
-        for (const auto& [reg, c] : p.registers) {
-            const Rgb888 e = colours[static_cast<size_t>(reg)];
-            EXPECT_LE(std::abs(c.r - e.r), 2) << reg;
-            EXPECT_LE(std::abs(c.g - e.g), 2) << reg;
-            EXPECT_LE(std::abs(c.b - e.b), 2) << reg;
+        for (const auto& [reg, colour] : p.registers) {
+            const Rgb888 e =
+                reg == kSixelBlack ? Rgb888{0, 0, 0} : colours[static_cast<size_t>(reg)];
+            EXPECT_LE(std::abs(colour.r - e.r), 2) << reg;
+            EXPECT_LE(std::abs(colour.g - e.g), 2) << reg;
+            EXPECT_LE(std::abs(colour.b - e.b), 2) << reg;
         }
+        EXPECT_EQ(p.registers.count(kSixelBlack), c.blackBelow > 0 ? 1u : 0u);
     }
 }
 

@@ -30,6 +30,7 @@ class PixelTerminalDisplay final : public Display {
           squarePixels_(squarePixels),
           knownCellWidth_(choice.cellWidth),
           knownCellHeight_(choice.cellHeight),
+          blackRegister_(choice.colourRegisters > kSixelBlack),
           keyTyped_(choice.keyTyped) {
         // Every way out removes the image, so that none is left over the shell's text, and ends
         // a command a signal cut short, so that the way out is not taken as part of it.
@@ -126,7 +127,13 @@ class PixelTerminalDisplay final : public Display {
                 // Rectangles start on cell corners, and so does the picture.
                 moveTo(placement_.column + r.x / grid_.cellWidth,
                        placement_.row + r.y / grid_.cellHeight, bytes);
-                appendSixelImage(pixels, colours_, *scale_, r, bytes);
+                // The picture's last text row is filled out in black below the picture.
+                const bool last = r.y + r.height == scale_->height;
+                const int below =
+                    last && blackRegister_
+                        ? (grid_.cellHeight - scale_->height % grid_.cellHeight) % grid_.cellHeight
+                        : 0;
+                appendSixelImage(pixels, colours_, *scale_, r, below, bytes);
             }
         }
     }
@@ -149,7 +156,8 @@ class PixelTerminalDisplay final : public Display {
     const bool squarePixels_;
     const int knownCellWidth_;
     const int knownCellHeight_;
-    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
+    const bool blackRegister_;  // sixel: a register beyond the palette's 256 can be black
+    const bool keyTyped_;       // a key arrived while the terminal was asked what it can draw
     CellGrid grid_{80, 24, 1, 1};
     PixelPlacement placement_{};
     std::optional<PictureScale> scale_;

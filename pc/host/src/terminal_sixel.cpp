@@ -1,5 +1,6 @@
 #include "terminal_sixel.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -24,15 +25,20 @@ void appendRun(char c, int count, std::string& out) {
 }  // namespace
 
 void appendSixelImage(std::span<const uint8_t> pixels, const ScreenColours& colours,
-                      const PictureScale& scale, const PixelRect& rect, std::string& out) {
+                      const PictureScale& scale, const PixelRect& rect, int blackRowsBelow,
+                      std::string& out) {
+    blackRowsBelow = std::max(blackRowsBelow, 0);
+    const int height = rect.height + blackRowsBelow;
     // DCS P1=0, P2=1 (bits that are 0 leave the screen as it is), P3=0; raster attributes: pixels
     // 1:1, width x height.
-    out += "\x1bP0;1;0q\"1;1;" + std::to_string(rect.width) + ";" + std::to_string(rect.height);
+    out += "\x1bP0;1;0q\"1;1;" + std::to_string(rect.width) + ";" + std::to_string(height);
 
-    // The palette index of each pixel of the rectangle, row after row.
+    // The register of each pixel of the rectangle, row after row: its palette index, or
+    // kSixelBlack in the rows below.
     const size_t w = static_cast<size_t>(rect.width);
-    std::vector<uint8_t> indices(w * static_cast<size_t>(rect.height));
-    std::array<bool, 256> used{};
+    std::vector<uint16_t> indices(w * static_cast<size_t>(height), kSixelBlack);
+    std::array<bool, 257> used{};
+    used[kSixelBlack] = blackRowsBelow > 0;
     for (int y = 0; y < rect.height; ++y) {
         const uint8_t* line =
             pixels.data() + size_t{scale.row[static_cast<size_t>(rect.y + y)]} * 320;
@@ -42,33 +48,33 @@ void appendSixelImage(std::span<const uint8_t> pixels, const ScreenColours& colo
             used[index] = true;
         }
     }
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i <= kSixelBlack; ++i) {
         if (!used[static_cast<size_t>(i)]) continue;
-        const Rgb888 c = colours[static_cast<size_t>(i)];
+        const Rgb888 c = i == kSixelBlack ? Rgb888{0, 0, 0} : colours[static_cast<size_t>(i)];
         out += '#' + std::to_string(i) + ";2;" + std::to_string(percent(c.r)) + ";" +
                std::to_string(percent(c.g)) + ";" + std::to_string(percent(c.b));
     }
 
     // Each band of six rows: for every colour in it, a line of sixels (bit n: row n of the band),
     // then "$" back to the band's start; "-" moves to the next band.
-    std::vector<uint8_t> bits(256 * w);
-    for (int top = 0; top < rect.height; top += 6) {
-        const int rows = std::min(6, rect.height - top);
-        std::array<int, 256> firstX;
-        std::array<int, 256> lastX;
+    std::vector<uint8_t> bits(257 * w);
+    for (int top = 0; top < height; top += 6) {
+        const int rows = std::min(6, height - top);
+        std::array<int, 257> firstX;
+        std::array<int, 257> lastX;
         firstX.fill(rect.width);
         lastX.fill(-1);
         for (int r = 0; r < rows; ++r) {
-            const uint8_t* line = indices.data() + static_cast<size_t>(top + r) * w;
+            const uint16_t* line = indices.data() + static_cast<size_t>(top + r) * w;
             for (size_t x = 0; x < w; ++x) {
-                const uint8_t index = line[x];
+                const uint16_t index = line[x];
                 bits[index * w + x] |= static_cast<uint8_t>(1 << r);
                 firstX[index] = std::min(firstX[index], static_cast<int>(x));
                 lastX[index] = std::max(lastX[index], static_cast<int>(x));
             }
         }
         bool firstColour = true;
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i <= kSixelBlack; ++i) {
             if (lastX[static_cast<size_t>(i)] < 0) continue;
             if (!firstColour) out += '$';
             firstColour = false;
@@ -88,7 +94,7 @@ void appendSixelImage(std::span<const uint8_t> pixels, const ScreenColours& colo
             }
             std::fill(line + firstX[static_cast<size_t>(i)], line + last + 1, uint8_t{0});
         }
-        if (top + 6 < rect.height) out += '-';
+        if (top + 6 < height) out += '-';
     }
     out += "\x1b\\";
 }

@@ -11,8 +11,12 @@
 namespace pc {
 
 // Appends `rect` of the picture as one sixel image drawn at the cursor, its pixels square. Only
-// the registers of the colours it holds are defined.
+// the registers of the colours it holds are defined. `blackRowsBelow` rows of black follow the
+// rectangle, drawn in register kSixelBlack: some terminals show the rest of a text row that an
+// image ends in with their own background colour, so the picture's last row is filled out.
+inline constexpr int kSixelBlack = 256;
 void appendSixelImage(std::span<const uint8_t> pixels, const ScreenColours& colours,
-                      const PictureScale& scale, const PixelRect& rect, std::string& out);
+                      const PictureScale& scale, const PixelRect& rect, int blackRowsBelow,
+                      std::string& out);
 
 }  // namespace pc
