@@ -5,6 +5,7 @@ and types, xwd takes its picture, and a close request comes as a window manager 
 usage: window_test.py PIXSHOW CLOSE_WINDOW [EXAMPLE_PROGRAM]"""
 
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -230,6 +231,24 @@ def test_input_that_is_no_terminal_is_no_key(s):
     os.close(read)
 
 
+def test_enter_in_the_launching_terminal_ends_program(s):
+    # Started from a terminal, the demo in its window also ends with Enter typed there.
+    if shutil.which("tmux") is None:
+        print("SKIPPED test_enter_in_the_launching_terminal_ends_program: tmux not installed")
+        return
+    from terminal_test import Pane
+    pane = Pane(s.pixshow, s.reference, {"DISPLAY": s.display, "VGAFX_DISPLAY": "window"})
+    try:
+        s.x("xdotool", "search", "--sync", "--name", "^PIXSHOW$")
+        assert not pane.finished(0.5), "the program ended before a key"
+        pane.tmux("send-keys", "-t", "t", "Enter")
+        assert pane.finished(), "Enter in the launching terminal did not end the program"
+        status = pane.read("status.txt").strip()
+        assert status == "0", f"exit status {status}"
+    finally:
+        pane.close()
+
+
 def test_program_name_in_title_and_screenshots(s):
     # Every program gets its own name (in capitals in the title, as DOS shows it), and
     # VGAFX_NAME gives it another.
@@ -272,6 +291,7 @@ def main():
     return run_tests(Session(sys.argv[1:4]),
                      (test_picture_and_keys, test_close_ends_program,
                       test_input_that_is_no_terminal_is_no_key,
+                 test_enter_in_the_launching_terminal_ends_program,
                       test_program_name_in_title_and_screenshots,
                       test_server_going_away_ends_program))
 

@@ -180,4 +180,25 @@ TEST_F(PixshowRecording, TheFileSizeLimitEndsTheFileWithTheWholeFrames) {
     }
 }
 
+// VGAFX_RECORD_MB caps a recording: it ends validly with the whole frames that fit, one line
+// says so, and the run ends as usual (the cap was asked for).
+TEST_F(PixshowRecording, VgafxRecordMbEndsTheFileWithTheFramesThatFit) {
+    const std::string gif = path("capped.gif");
+    const kit::Result r = run({{"VGAFX_KEY_AFTER", "4000"},
+                               {"VGAFX_RECORD_POLLS", "1"},
+                               {"VGAFX_RECORD_MB", "1"},
+                               {"VGAFX_RECORD", gif}});
+    EXPECT_EQ(r.status(), 0);
+    EXPECT_EQ(r.out, kit::banner());
+    const auto m = movie(gif);
+    ASSERT_GE(m.images.size(), 100u);
+    ASSERT_LT(m.images.size(), 4000u) << "the cap did not stop the recording";
+    EXPECT_LE(fs::file_size(gif), 1'000'000u);
+    EXPECT_EQ(r.err, "vgafx: VGAFX_RECORD=\"" + gif +
+                         "\" reached VGAFX_RECORD_MB=1; the recording ends with the " +
+                         std::to_string(m.images.size()) + " frames written before\n");
+    const size_t last = m.images.size() - 1;
+    EXPECT_EQ(m.images[last].indices, dumpAfter(static_cast<int>(last)));
+}
+
 }  // namespace
