@@ -33,7 +33,7 @@ HALF_BLOCK = "\u2580".encode()
 class FakeTerminal:
     """pixshow on a pseudo-terminal whose other end this test reads and answers."""
 
-    def __init__(self, pixshow, answer, prefix=b"", **settings):
+    def __init__(self, pixshow, answer, prefix=b"", delay=0.0, **settings):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, WIDTH, HEIGHT))
         env = harness.clean_env(VGAFX_DISPLAY="terminal", TERM="xterm-256color", **settings)
@@ -45,17 +45,22 @@ class FakeTerminal:
                                      preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         self.output = b""
-        self.answer, self.prefix = ANSWERS[answer], prefix
+        self.answer, self.prefix, self.delay = ANSWERS[answer], prefix, delay
         self.answered = False
+        self.asked_at = None
 
     def pump(self, seconds, until=None):
-        """Reads what pixshow writes for up to `seconds`, answering the queries once they are
-        all there; stops early when `until` appears in the output."""
+        """Reads what pixshow writes for up to `seconds`, answering the queries `delay` seconds
+        after they are all there; stops early when `until` appears in the output."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if until is not None and until in self.output:
                 return True
-            ready, _, _ = select.select([self.master], [], [], 0.05)
+            if (not self.answered and self.asked_at is not None and
+                    time.monotonic() >= self.asked_at + self.delay):
+                self.answered = True
+                os.write(self.master, self.prefix + self.answer)
+            ready, _, _ = select.select([self.master], [], [], 0.02)
             if not ready:
                 if self.proc.poll() is not None:
                     break
@@ -67,9 +72,8 @@ class FakeTerminal:
             if not data:
                 break
             self.output += data
-            if not self.answered and QUERY_END in self.output:
-                self.answered = True
-                os.write(self.master, self.prefix + self.answer)
+            if self.asked_at is None and QUERY_END in self.output:
+                self.asked_at = time.monotonic()
         return until is not None and until in self.output
 
     def type(self, keys):
@@ -137,6 +141,21 @@ def test_keys_typed_while_asking_are_kept(pixshow):
         print(f"ok: a key typed while asking a terminal that answers {answer} ended the demo")
 
 
+def test_late_answers_are_no_key(pixshow):
+    """A terminal that answers after the half second (a slow link): the half blocks are drawn,
+    and the late answers are taken, not counted as a key, so the demo runs on until one."""
+    t = FakeTerminal(pixshow, "sixel", delay=1.2)
+    assert t.pump(3, until=HALF_BLOCK), "nothing drawn"
+    t.pump(2.5)
+    assert t.answered, "the fake terminal did not answer"
+    assert t.proc.poll() is None, "the late answers ended the demo as if they were a key"
+    t.type(b"q")
+    line = choice_line(t.finish())
+    assert "did not answer within half a second" in line, line
+    assert t.proc.returncode == 0
+    print("ok: answers that come late are taken, and a key after them ends the demo")
+
+
 def test_forcing(pixshow):
     cases = [
         # (answer, VGAFX_TERMINAL, expected choice, refusal expected, queries expected)
@@ -179,6 +198,7 @@ def main():
     pixshow = sys.argv[1]
     test_each_kind_of_terminal(pixshow)
     test_keys_typed_while_asking_are_kept(pixshow)
+    test_late_answers_are_no_key(pixshow)
     test_forcing(pixshow)
 
 

@@ -88,6 +88,8 @@ TEST(HostFaults, EveryBadSettingGetsOneLineAndTheDemoRuns) {
         {"VGAFX_RECORD_POLLS", "4294967296", "\"4294967296\"",
          "frames are taken at the usual pace"},
         {"VGAFX_RECORD_POLLS", "10x", "\"10x\"", "frames are taken at the usual pace"},
+        {"VGAFX_RECORD_MB", "0", "\"0\"", "a recording may grow as far as the disk allows"},
+        {"VGAFX_RECORD_MB", "1M", "\"1M\"", "is not a whole number of megabytes"},
         {"VGAFX_SPEED", "", "\"\"", "the machine runs at full speed"},
         {"VGAFX_SPEED", "fast", "\"fast\"", "the machine runs at full speed"},
         {"VGAFX_SPEED", "0", "\"0\"", "the machine runs at full speed"},

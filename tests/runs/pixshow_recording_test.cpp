@@ -1,5 +1,6 @@
 // VGAFX_RECORD on the demo, headless: the frames are the screens after the passes they stand
 // for, in the palette the PC installs, and a file that cannot be written costs the run nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -151,6 +152,30 @@ TEST_F(PixshowRecording, ASignalEndsTheFileWithTheFramesSoFar) {
     }
 }
 
+// Killed outright, a program keeps no recording, but the file it was writing had no name yet:
+// nothing is left in the folder.
+TEST_F(PixshowRecording, KilledOutrightItLeavesNoFileBehind) {
+    const int unnamed = open(dir_.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (unnamed < 0) GTEST_SKIP() << "this file system has no unnamed files: " << strerror(errno);
+    close(unnamed);
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"},
+                   {"VGAFX_RECORD_POLLS", "20"},
+                   {"VGAFX_RECORD", path("killed.gif")}};
+    options.input = kit::Input::kDescriptor;
+    options.inputFd = keys[0];
+    kit::Child child = kit::start(PIXSHOW_PATH, options);
+    usleep(400'000);
+    kill(child.pid, SIGKILL);
+    const kit::Result r = kit::wait(child);
+    close(keys[0]);
+    close(keys[1]);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_EQ(dir_.entries(), std::set<std::string>{});
+}
+
 // A recording that meets the file-size limit keeps what fits: the file ends validly after the
 // last whole frame, one line says so, and the status is 1. A full disk takes the same way.
 TEST_F(PixshowRecording, TheFileSizeLimitEndsTheFileWithTheWholeFrames) {
@@ -178,6 +203,27 @@ TEST_F(PixshowRecording, TheFileSizeLimitEndsTheFileWithTheWholeFrames) {
         SCOPED_TRACE("frame " + std::to_string(k));
         EXPECT_EQ(m.images[k].indices, dumpAfter(static_cast<int>(k)));
     }
+}
+
+// VGAFX_RECORD_MB caps a recording: it ends validly with the whole frames that fit, one line
+// says so, and the run ends as usual (the cap was asked for).
+TEST_F(PixshowRecording, VgafxRecordMbEndsTheFileWithTheFramesThatFit) {
+    const std::string gif = path("capped.gif");
+    const kit::Result r = run({{"VGAFX_KEY_AFTER", "4000"},
+                               {"VGAFX_RECORD_POLLS", "1"},
+                               {"VGAFX_RECORD_MB", "1"},
+                               {"VGAFX_RECORD", gif}});
+    EXPECT_EQ(r.status(), 0);
+    EXPECT_EQ(r.out, kit::banner());
+    const auto m = movie(gif);
+    ASSERT_GE(m.images.size(), 100u);
+    ASSERT_LT(m.images.size(), 4000u) << "the cap did not stop the recording";
+    EXPECT_LE(fs::file_size(gif), 1'000'000u);
+    EXPECT_EQ(r.err, "vgafx: VGAFX_RECORD=\"" + gif +
+                         "\" reached VGAFX_RECORD_MB=1; the recording ends with the " +
+                         std::to_string(m.images.size()) + " frames written before\n");
+    const size_t last = m.images.size() - 1;
+    EXPECT_EQ(m.images[last].indices, dumpAfter(static_cast<int>(last)));
 }
 
 }  // namespace

@@ -19,9 +19,15 @@ get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 # are not there, so a program that uses it fails to link instead of needing a 387.
 # Small code: -Os, arguments passed in registers (every object of a program, the runtime's
 # included, is built with these flags, and the start-up code calls only functions without
-# arguments), and no frame pointer.
+# arguments), no frame pointer, and without transformations that cost size here: copying a
+# loop's test in front of it, inlining functions called once, rewriting loops, jump tables; data
+# aligned only as its type needs (not long texts to 32 bytes). Together they take a few per cent
+# off PIXSHOW.COM at no measurable cost in speed (bench/dos/emulated_speed.sh).
 set(VGAFX_DOS_CXX_FLAGS
-  -m16 -march=i386 -mno-80387 -Os -mregparm=3 -fomit-frame-pointer -std=c++20
+  -m16 -march=i386 -mno-80387 -Os -mregparm=3 -fomit-frame-pointer
+  -fno-tree-ch -fno-inline-functions-called-once -fno-tree-loop-optimize -fno-jump-tables
+  -malign-data=abi
+  -std=c++20
   -ffreestanding -nostdinc -nostdinc++
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fno-threadsafe-statics -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector

@@ -18,7 +18,7 @@ void reportLine(const char* const* parts);
 // The same for the texts given: each call site stores pointers instead of making a call per
 // text, which keeps the program small.
 template <typename... Parts>
-void reportProblem(const Parts*... parts) {
+[[gnu::always_inline]] inline void reportProblem(const Parts*... parts) {
     const char* const list[] = {parts..., nullptr};
     reportLine(list);
 }

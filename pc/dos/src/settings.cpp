@@ -40,15 +40,15 @@ uint16_t valueOffset(uint16_t segment, uint16_t offset, const char* name) {
     return offset;
 }
 
-// Copies the value at offset into out (kPathBytes long); false when it does not fit, in which
-// case out holds its start.
-bool copyValue(uint16_t segment, uint16_t offset, char* out) {
+// Copies the value at offset into out (kPathBytes long) and returns its length; kPathBytes when
+// it does not fit, in which case out holds its start.
+uint16_t copyValue(uint16_t segment, uint16_t offset, char* out) {
     for (uint16_t i = 0; i < kPathBytes; ++i, ++offset) {
         out[i] = offset < kEnvironmentLimit ? static_cast<char>(farByte(segment, offset)) : '\0';
-        if (out[i] == '\0') return true;
+        if (out[i] == '\0') return i;
     }
     out[kPathBytes - 1] = '\0';
-    return false;
+    return kPathBytes;
 }
 
 // The range of VGAFX_KEY_AFTER, 1 ... 2^64 - 1, in decimal as the messages name it.
@@ -57,11 +57,9 @@ constexpr char kKeyAfterMost[] = "18446744073709551615";
 
 void readKeyAfter(uint16_t segment, uint16_t offset, Settings& s) {
     char text[kPathBytes];
-    const bool fits = copyValue(segment, offset, text);
-    const char* end = text;
-    while (*end != '\0')
-        ++end;
-    ParsedNumber parsed = parseNumber(text, end, 1, UINT64_MAX);
+    const uint16_t length = copyValue(segment, offset, text);
+    const bool fits = length < kPathBytes;
+    ParsedNumber parsed = parseNumber(text, text + (fits ? length : kPathBytes - 1), 1, UINT64_MAX);
     // A value too long to copy is judged by its start: 127 digits are already too large (unless
     // they are all zeros, which only a longer run of zeros in front of a number would be).
     if (!fits && (parsed.fault == NumberFault::none || parsed.fault == NumberFault::tooSmall)) {
@@ -79,7 +77,7 @@ void readKeyAfter(uint16_t segment, uint16_t offset, Settings& s) {
 }
 
 void readDump(uint16_t segment, uint16_t offset, Settings& s) {
-    if (!copyValue(segment, offset, s.dumpPath)) {
+    if (copyValue(segment, offset, s.dumpPath) == kPathBytes) {
         reportProblem("VGAFX_DUMP is longer than 127 characters; ", kNoFileWritten);
         s.dumpPath[0] = '\0';
     } else if (s.dumpPath[0] == '\0') {

@@ -19,7 +19,6 @@
 #include "display_terminal_cells.h"
 #include "display_terminal_pixels.h"
 #include "report.h"
-#include "standard_input.h"
 #include "terminal_choice.h"
 #include "terminal_output.h"
 #include "terminal_restore.h"
@@ -83,11 +82,12 @@ RowsPerCell rowsPerCellFromLocale() {
 
 class TerminalDisplay final : public Display {
   public:
-    TerminalDisplay(bool squarePixels, ColourDepth depth, RowsPerCell rowsPerCell, bool keyTyped)
+    TerminalDisplay(bool squarePixels, ColourDepth depth, RowsPerCell rowsPerCell,
+                    const TerminalChoice& choice)
         : squarePixels_(squarePixels),
           depth_(depth),
           rowsPerCell_(rowsPerCell),
-          keyTyped_(keyTyped) {}
+          input_(choice.keyTyped, choice.repliesPending) {}
 
     ~TerminalDisplay() override { terminal::leave(); }
 
@@ -127,7 +127,7 @@ class TerminalDisplay final : public Display {
         nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
+    bool keyWaiting() override { return input_.keyWaiting(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -160,8 +160,8 @@ class TerminalDisplay final : public Display {
     const bool squarePixels_;
     const ColourDepth depth_;
     const RowsPerCell rowsPerCell_;
-    const bool keyTyped_;  // a key arrived while the terminal was asked what it can draw
-    int columns_ = 80;     // the terminal's size, in cells
+    QueriedInput input_;  // keys, and the terminal's replies that came too late
+    int columns_ = 80;    // the terminal's size, in cells
     int rows_ = 24;
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};
@@ -198,7 +198,7 @@ std::unique_ptr<Display> openTerminal(const Settings& settings, std::string& why
     }
     const RowsPerCell rowsPerCell = rowsPerCellFromLocale();
     return std::make_unique<TerminalDisplay>(settings.squarePixels, depthFromEnvironment(),
-                                             rowsPerCell, choice.keyTyped);
+                                             rowsPerCell, choice);
 }
 
 }  // namespace pc

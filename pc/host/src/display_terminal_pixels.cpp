@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "standard_input.h"
 #include "terminal_kitty.h"
 #include "terminal_output.h"
 #include "terminal_pixels_image.h"
@@ -31,7 +30,7 @@ class PixelTerminalDisplay final : public Display {
           knownCellWidth_(choice.cellWidth),
           knownCellHeight_(choice.cellHeight),
           blackRegister_(choice.colourRegisters > kSixelBlack),
-          keyTyped_(choice.keyTyped) {
+          input_(choice.keyTyped, choice.repliesPending) {
         // Every way out removes the image, so that none is left over the shell's text, and ends
         // a command a signal cut short, so that the way out is not taken as part of it.
         if (kitty_) terminal::setLeaveExtra(kKittyReset);
@@ -78,7 +77,7 @@ class PixelTerminalDisplay final : public Display {
         nextFrame_ = end + (end - start) * (kBudget - 1);
     }
 
-    bool keyWaiting() override { return keyTyped_ || standardInputReady(); }
+    bool keyWaiting() override { return input_.keyWaiting(); }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -157,7 +156,7 @@ class PixelTerminalDisplay final : public Display {
     const int knownCellWidth_;
     const int knownCellHeight_;
     const bool blackRegister_;  // sixel: a register beyond the palette's 256 can be black
-    const bool keyTyped_;       // a key arrived while the terminal was asked what it can draw
+    QueriedInput input_;
     CellGrid grid_{80, 24, 1, 1};
     PixelPlacement placement_{};
     std::optional<PictureScale> scale_;

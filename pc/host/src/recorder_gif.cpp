@@ -136,7 +136,7 @@ constexpr GifByteType kAspectByte = 38;
 }  // namespace
 
 std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_t pollsPerFrame,
-                                                const Frame& first) {
+                                                const Frame& first, uint64_t mostBytes) {
     ScreenFileTarget file = openScreenFile(path);
     if (file.fd < 0) {
         reportWriteProblem(path, file.problem);
@@ -152,6 +152,7 @@ std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_
         return nullptr;
     }
     recorder->gif_ = gif;
+    recorder->mostBytes_ = mostBytes;
     EGifSetGifVersion(gif, true);
     gif->AspectByte = kAspectByte;
     const ColorTable table(first.palette);
@@ -193,6 +194,12 @@ int GifRecorder::collect(GifFileType* gif, const uint8_t* bytes, int size) {
 // Writes what giflib produced since the last whole frame, followed by the trailer, over the
 // trailer written last; a stream that cannot seek gets the trailer only at the end.
 bool GifRecorder::flush() {
+    // With the trailer, which every file gets.
+    const uint64_t size = static_cast<uint64_t>(written_) + unwritten_.size() + 1;
+    if (mostBytes_ != 0 && size > mostBytes_ && framesWritten_ > 0) {
+        endAtLimit();
+        return false;
+    }
     if (file_.ownFile) unwritten_.push_back(';');
     const int error =
         writeAll(file_.fd, unwritten_.data(), unwritten_.size(), file_.ownFile ? written_ : -1);
@@ -228,6 +235,17 @@ void GifRecorder::endEarly(int error) {
                                   (whole == 1 ? " frame" : " frames") + " written before"
                        : file_.ownFile ? "no recording is kept"
                                        : "the recording stops");
+}
+
+// The next frame would take the file past VGAFX_RECORD_MB: it ends with the frames before.
+void GifRecorder::endAtLimit() {
+    const uint64_t whole = framesWritten_;
+    unwritten_.clear();
+    havePending_ = false;
+    if (!close()) return;
+    reportProblem("VGAFX_RECORD=" + quotedValue(path_) + " reached VGAFX_RECORD_MB=" +
+                  std::to_string(mostBytes_ / 1'000'000) + "; the recording ends with the " +
+                  std::to_string(whole) + (whole == 1 ? " frame" : " frames") + " written before");
 }
 
 // Drops a file that never got a frame.

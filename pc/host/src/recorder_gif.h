@@ -32,9 +32,10 @@ class GifRecorder {
     // Starts a recording at path. pollsPerFrame 0 takes a frame on every second refresh(),
     // otherwise one on every pollsPerFrame-th poll(); either way a frame lasts two refreshes
     // when played. `first` is the first frame, and its palette becomes the file's.
+    // A file that would grow past `mostBytes` (0: no limit) ends with the frames that fit.
     // Returns nullptr, after one line on standard error, when the file cannot be started.
     static std::unique_ptr<GifRecorder> start(const std::string& path, uint64_t pollsPerFrame,
-                                              const Frame& first);
+                                              const Frame& first, uint64_t mostBytes = 0);
     GifRecorder(const GifRecorder&) = delete;
     GifRecorder& operator=(const GifRecorder&) = delete;
     // Ends the file with the frames taken so far if finish was not called.
@@ -64,6 +65,7 @@ class GifRecorder {
     bool close();
     void fail(int gifError);
     void endEarly(int error);
+    void endAtLimit();
     void release();
 
     std::string path_;
@@ -72,6 +74,7 @@ class GifRecorder {
     std::vector<uint8_t> unwritten_;  // what giflib produced since the last whole frame
     int64_t written_ = 0;             // bytes of whole frames in the file, before the trailer
     uint64_t framesWritten_ = 0;
+    uint64_t mostBytes_ = 0;      // 0: no limit
     uint64_t ticks_ = 0;          // polls or refreshes seen
     uint64_t framesTaken_ = 0;    // frames taken, for the delay schedule
     GifFileType* gif_ = nullptr;  // nullptr once closed or failed

@@ -94,8 +94,9 @@ std::string readProgramName() {
 
 // Every setting this PC reads.
 constexpr std::string_view kKnownSettings[] = {
-    "VGAFX_DISPLAY",      "VGAFX_KEY_AFTER", "VGAFX_SCREENSHOT", "VGAFX_DUMP", "VGAFX_RECORD",
-    "VGAFX_RECORD_POLLS", "VGAFX_SPEED",     "VGAFX_ASPECT",     "VGAFX_NAME", "VGAFX_TERMINAL"};
+    "VGAFX_DISPLAY", "VGAFX_KEY_AFTER",    "VGAFX_SCREENSHOT", "VGAFX_DUMP",
+    "VGAFX_RECORD",  "VGAFX_RECORD_POLLS", "VGAFX_RECORD_MB",  "VGAFX_SPEED",
+    "VGAFX_ASPECT",  "VGAFX_NAME",         "VGAFX_TERMINAL"};
 
 // The number of single-letter insertions, deletions, replacements and swaps of two neighbours
 // that turn one name into the other.
@@ -231,6 +232,13 @@ Settings readSettings() {
                               "is not a whole number of polls from 1 to 4294967295");
         },
         "ignoring it, frames are taken at the usual pace");
+    s.recordMegabytes = readSetting(
+        "VGAFX_RECORD_MB",
+        [](std::string_view t) {
+            return withReason(parseWholeNumber(t, 1, 1'000'000'000),
+                              "is not a whole number of megabytes from 1 to 1000000000");
+        },
+        "ignoring it, a recording may grow as far as the disk allows");
     keepOneSettingPerFile(s);
     reportUnknownSettings();
     return s;

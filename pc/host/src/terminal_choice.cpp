@@ -111,6 +111,7 @@ TerminalChoice chooseTerminalGraphics(std::string_view forced) {
         const TerminalAnswers& a = replies.answers();
         choice.keyTyped = !replies.keys().empty();
         choice.colourRegisters = a.colourRegisters;
+        choice.repliesPending = !a.attributesSeen;
         if (!cellSizeFromKernel(choice.cellWidth, choice.cellHeight)) {
             choice.cellWidth = a.cellWidth;
             choice.cellHeight = a.cellHeight;

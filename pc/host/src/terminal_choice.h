@@ -15,8 +15,9 @@ struct TerminalChoice {
     TerminalGraphics graphics = TerminalGraphics::kBlocks;
     int cellWidth = 0;  // one cell in pixels as the terminal gave it, 0 when not known
     int cellHeight = 0;
-    int colourRegisters = 0;  // sixel colour registers the terminal has, 0 when not known
-    bool keyTyped = false;    // a key arrived among the replies (it is not lost: it counts)
+    int colourRegisters = 0;      // sixel colour registers the terminal has, 0 when not known
+    bool keyTyped = false;        // a key arrived among the replies (it is not lost: it counts)
+    bool repliesPending = false;  // asked, but the device attributes did not come in time
 };
 
 // The most the replies are awaited: a terminal that never answers delays the start by this.

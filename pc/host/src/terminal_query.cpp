@@ -7,6 +7,8 @@
 #include <chrono>
 #include <vector>
 
+#include "standard_input.h"
+
 namespace pc {
 
 const std::string_view kTerminalQueries =
@@ -129,6 +131,36 @@ void ReplyReader::feed(std::string_view bytes) {
 void ReplyReader::finish() {
     keys_ += held_;
     held_.clear();
+}
+
+QueriedInput::QueriedInput(bool keyTyped, bool repliesPending)
+    : keyTyped_(keyTyped),
+      pending_(repliesPending),
+      until_(std::chrono::steady_clock::now() + std::chrono::seconds(kLateRepliesSeconds)) {}
+
+bool QueriedInput::keyWaiting() {
+    if (keyTyped_) return true;
+    if (pending_ && std::chrono::steady_clock::now() >= until_) {
+        pending_ = false;
+        late_.finish();  // what is held (an Escape typed alone) is a key after all
+        keyTyped_ = !late_.keys().empty();
+        if (keyTyped_) return true;
+    }
+    if (!pending_) return standardInputReady();
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) != 1) return false;
+    char buffer[512];
+    const ssize_t n =
+        (fd.revents & POLLIN) != 0 ? ::read(STDIN_FILENO, buffer, sizeof buffer) : ssize_t{0};
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n <= 0) {  // at its end or broken: that is a key, as it always is
+        pending_ = false;
+        return standardInputReady();
+    }
+    late_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    keyTyped_ = !late_.keys().empty();
+    if (late_.done()) pending_ = false;
+    return keyTyped_;
 }
 
 ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds) {

@@ -23,7 +23,9 @@ void enterGraphicsMode(Machine& m) {
     if (startsRecording) {
         const uint64_t polls = m.settings.recordPolls.value_or(
             m.display->showsScreen() ? 0 : GifRecorder::kHeadlessPollsPerFrame);
-        m.recorder = GifRecorder::start(m.settings.recordPath, polls, {visibleScreen(), m.palette});
+        const uint64_t most = m.settings.recordMegabytes.value_or(0) * 1'000'000;
+        m.recorder =
+            GifRecorder::start(m.settings.recordPath, polls, {visibleScreen(), m.palette}, most);
     }
 }
 

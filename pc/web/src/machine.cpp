@@ -49,6 +49,10 @@ void ignoreHostOnlySettings(Settings& s) {
         reportProblem("VGAFX_RECORD_POLLS is ignored in a web page, which records nothing");
         s.recordPolls.reset();
     }
+    if (s.recordMegabytes) {
+        reportProblem("VGAFX_RECORD_MB is ignored in a web page, which records nothing");
+        s.recordMegabytes.reset();
+    }
 }
 
 }  // namespace
