@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "dos.h"
+#include "services.h"
 
 namespace {
 
@@ -34,25 +34,18 @@ void setTimerMode(uint8_t mode) {
     asm volatile("sti");
 }
 
-// The BIOS tick count, the dword at 0040:006Ch.
-uint32_t biosTicks() {
-    uint32_t ticks;
-    asm volatile("movw %w1, %%gs\n\tmovl %%gs:0x6C, %0" : "=r"(ticks) : "r"(uint16_t{0x40}));
-    return ticks;
-}
-
 // The time since the BIOS tick count was 0, in timer counts. The tick is read again after the
 // count: when it moved on meanwhile, the count may belong to either tick, so it is read anew.
 uint64_t now() {
     for (;;) {
-        const uint32_t ticks = biosTicks();
+        const uint32_t ticks = pc::dos::biosTicks();
         asm volatile("cli");
         out(kPitCommand, 0x00);  // latch channel 0
         const uint8_t low = in(kPitChannel0);
         const uint8_t high = in(kPitChannel0);
         asm volatile("sti");
         const auto count = static_cast<uint16_t>(low | (high << 8));
-        if (biosTicks() != ticks) continue;
+        if (pc::dos::biosTicks() != ticks) continue;
         // The count falls from 65536 (read as 0) to 1 during each tick.
         const uint32_t elapsed = count == 0 ? 0 : 65536u - count;
         return uint64_t{ticks} * 65536u + elapsed;

@@ -1,5 +1,6 @@
 // VGAFX_RECORD on the demo, headless: the frames are the screens after the passes they stand
 // for, in the palette the PC installs, and a file that cannot be written costs the run nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -149,6 +150,30 @@ TEST_F(PixshowRecording, ASignalEndsTheFileWithTheFramesSoFar) {
             EXPECT_EQ(m.images[0].indices, std::vector<uint8_t>(64000, 0));
         }
     }
+}
+
+// Killed outright, a program keeps no recording, but the file it was writing had no name yet:
+// nothing is left in the folder.
+TEST_F(PixshowRecording, KilledOutrightItLeavesNoFileBehind) {
+    const int unnamed = open(dir_.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (unnamed < 0) GTEST_SKIP() << "this file system has no unnamed files: " << strerror(errno);
+    close(unnamed);
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    kit::Options options;
+    options.env = {{"VGAFX_DISPLAY", "none"},
+                   {"VGAFX_RECORD_POLLS", "20"},
+                   {"VGAFX_RECORD", path("killed.gif")}};
+    options.input = kit::Input::kDescriptor;
+    options.inputFd = keys[0];
+    kit::Child child = kit::start(PIXSHOW_PATH, options);
+    usleep(400'000);
+    kill(child.pid, SIGKILL);
+    const kit::Result r = kit::wait(child);
+    close(keys[0]);
+    close(keys[1]);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_EQ(dir_.entries(), std::set<std::string>{});
 }
 
 // A recording that meets the file-size limit keeps what fits: the file ends validly after the

@@ -2,8 +2,8 @@
 // DOS also checks for Ctrl-Break there, so the program can be stopped between passes.
 #include <conio.h>
 
-#include "dos.h"
 #include "machine.h"
+#include "services.h"
 
 int kbhit() {
     pc::dos::Machine& m = pc::dos::machine;

@@ -1,6 +1,6 @@
 // VGAFX_DUMP: the 64000 bytes of the screen, written straight from segment A000h.
-#include "dos.h"
 #include "output.h"
+#include "services.h"
 
 namespace pc::dos {
 namespace {

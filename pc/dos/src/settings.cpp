@@ -2,8 +2,8 @@
 // zero byte, the block ended by an empty string.
 #include "settings.h"
 
-#include "dos.h"
 #include "output.h"
+#include "services.h"
 #include "whole_number.h"
 
 namespace pc::dos {

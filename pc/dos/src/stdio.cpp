@@ -1,8 +1,8 @@
 // Standard output and error through INT 21h AH=40h, write to a handle.
 #include <cstdio>
 
-#include "dos.h"
 #include "output.h"
+#include "services.h"
 
 namespace pc::dos {
 

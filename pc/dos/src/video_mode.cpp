@@ -2,9 +2,9 @@
 // before the BIOS clears the framebuffer for the new mode.
 #include <pc.h>
 
-#include "dos.h"
 #include "machine.h"
 #include "output.h"
+#include "services.h"
 
 namespace pc {
 

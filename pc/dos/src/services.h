@@ -66,6 +66,27 @@ inline void setMode(uint8_t mode) {
         : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
 }
 
+// INT 15h AH=86h, wait CX:DX microseconds (the BIOS of every AT-class PC); false when the BIOS
+// reports that it cannot.
+inline bool biosWait(uint32_t microseconds) {
+    bool failed;
+    asm volatile(
+        "int $0x15\n\t"
+        "movw %w[video], %%fs"
+        : "=@ccc"(failed)
+        : "a"(uint16_t{0x8600}), "c"(static_cast<uint16_t>(microseconds >> 16)),
+          "d"(static_cast<uint16_t>(microseconds)), [video] "r"(kVideoSegment)
+        : "memory");
+    return !failed;
+}
+
+// The BIOS tick count, 18.2 a second: the dword at 0040:006Ch, read through GS.
+inline uint32_t biosTicks() {
+    uint32_t ticks;
+    asm volatile("movw %w1, %%gs\n\tmovl %%gs:0x6C, %0" : "=r"(ticks) : "r"(uint16_t{0x40}));
+    return ticks;
+}
+
 // The byte at segment:offset, read through GS (which nothing else uses).
 inline uint8_t farByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
