@@ -18,10 +18,10 @@ struct Settings {
     std::string screenshotPath;        // VGAFX_SCREENSHOT: PNG of the last screen
     std::string dumpPath;              // VGAFX_DUMP: the 64000 raw bytes of the last screen
     std::string recordPath;            // VGAFX_RECORD: animated GIF of the screen while in mode 13h
-    std::optional<uint64_t> recordPolls;  // VGAFX_RECORD_POLLS: one frame per this many polls
+    std::optional<uint64_t> recordPolls;      // VGAFX_RECORD_POLLS: one frame per this many polls
     std::optional<uint64_t> recordMegabytes;  // VGAFX_RECORD_MB: the most a recording may grow to
-    std::optional<uint64_t> speed;        // VGAFX_SPEED: at most this many keyboard polls a second
-    bool squarePixels = false;            // VGAFX_ASPECT=square: pixels as wide as tall, not 4:3
+    std::optional<uint64_t> speed;  // VGAFX_SPEED: at most this many keyboard polls a second
+    bool squarePixels = false;      // VGAFX_ASPECT=square: pixels as wide as tall, not 4:3
     // VGAFX_NAME, else the name the program was started by: the window's title (in capitals, as
     // DOS shows a program's name) and the start of screenshot names (NAME_0001.png).
     std::string programName;
