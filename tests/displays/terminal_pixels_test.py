@@ -10,6 +10,7 @@ usage: terminal_pixels_test.py PIXSHOW sixel|kitty"""
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -26,7 +27,10 @@ with open(os.path.join(folder, "grid.json"), "w") as f:
 env = {k: v for k, v in os.environ.items() if not k.startswith("VGAFX_") and k != "TMUX"}
 env.update(json.loads(sys.argv[3]))
 with open(os.path.join(folder, "stderr"), "w") as err:
-    status = subprocess.call([pixshow], env=env, stderr=err)
+    proc = subprocess.Popen([pixshow], env=env, stderr=err)
+    with open(os.path.join(folder, "pid"), "w") as f:
+        f.write(str(proc.pid))
+    status = proc.wait()
 with open(os.path.join(folder, "status"), "w") as f:
     f.write(str(status))
 time.sleep(120)
@@ -93,7 +97,7 @@ class Terminal:
         wrapper = os.path.join(self.folder, "wrapper.py")
         with open(wrapper, "w") as f:
             f.write(WRAPPER)
-        settings = dict(VGAFX_DISPLAY="terminal", VGAFX_SPEED="2", **settings)
+        settings = {"VGAFX_DISPLAY": "terminal", "VGAFX_SPEED": "2", **settings}
         command = ["python3", wrapper, self.folder, session.pixshow, json.dumps(settings)]
         env = dict(os.environ, DISPLAY=session.display)
         env.pop("TMUX", None)
@@ -180,6 +184,17 @@ class Terminal:
             raise AssertionError(f"{self.kind}: a key did not end the program")
         with open(status) as f:
             assert f.read() == "0", f"{self.kind}: exit status not 0"
+
+    def end_with_signal(self):
+        """SIGTERM while frames stream: the signal ends the program, which gives the terminal
+        back first, whatever command it was in the middle of."""
+        with open(os.path.join(self.folder, "pid")) as f:
+            os.kill(int(f.read()), signal.SIGTERM)
+        status = os.path.join(self.folder, "status")
+        if not harness.wait_for(lambda: os.path.exists(status) and os.path.getsize(status), 10):
+            raise AssertionError(f"{self.kind}: SIGTERM did not end the program")
+        with open(status) as f:
+            assert f.read() == str(-signal.SIGTERM), f"{self.kind}: not ended by the signal"
 
     def check_nothing_left(self):
         """After the end only text is left: no pixel of any colour but greys."""
@@ -272,6 +287,20 @@ def run(s, kind, square, resize):
     t.stop()
 
 
+def run_signalled(s, kind):
+    """SIGTERM while frames stream at full speed: the signal's way out gives the terminal back
+    as the key's does."""
+    t = Terminal(s, kind, {"VGAFX_SPEED": "1000000000"})
+    name = {"kitty": "kitty graphics", "sixel": "sixel"}[kind]
+    harness.wait_for(lambda: "terminal display" in t.stderr(), 5)
+    assert f"terminal display: {name}" in t.stderr(), f"{kind}: chose {t.stderr()!r}"
+    time.sleep(2)
+    t.end_with_signal()
+    t.check_nothing_left()
+    print(f"ok: {kind}: SIGTERM at full speed ends the program and no image is left over the text")
+    t.stop()
+
+
 def _later(t, square, first):
     n = t.check_picture(square)
     assert n > first, f"{t.kind}: still pass {n}"
@@ -289,6 +318,7 @@ def main():
         run(s, kind, square=False, resize=True)
         if kind == "kitty":
             run(s, kind, square=True, resize=False)
+        run_signalled(s, kind)
     finally:
         s.stop()
 
