@@ -7,6 +7,8 @@
 #   bench/dos/emulated_speed.sh [BUILD-FOLDER] [CYCLES...]     (defaults: build, 3000 10000 30000)
 # Passes per run: two thirds of the cycles setting, about 7 s of emulated time for PIXSHOW.COM.
 set -euo pipefail
+# shellcheck source=tests/dos/dosbox_config.sh
+source "$(dirname "$0")/../../tests/dos/dosbox_config.sh"
 
 build=${1:-build}
 shift || true
@@ -33,40 +35,9 @@ echo "|--:|--:|--:|--:|--:|--:|"
 for cycles in "${settings[@]}"; do
     passes=$((cycles * 2 / 3))
     rm -f "$work/c/"*.TXT "$work/c/"*.BIN
-    cat >"$work/dosbox.conf" <<CONF
-[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=386
-cycles=fixed $cycles
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-[autoexec]
-mount c "$work/c"
-c:
-set VGAFX_KEY_AFTER=$passes
-set VGAFX_DUMP=C:\\OURS.BIN
-TIMERUN PIXSHOW.COM > OURS.TXT
-set VGAFX_DUMP=C:\\PLAIN.BIN
-TIMERUN PLAIN.COM > PLAIN.TXT
-exit
-CONF
+    dosbox_config "fixed $cycles" "$work/c" "set VGAFX_KEY_AFTER=$passes" \
+        "set VGAFX_DUMP=C:\\OURS.BIN" "TIMERUN PIXSHOW.COM > OURS.TXT" \
+        "set VGAFX_DUMP=C:\\PLAIN.BIN" "TIMERUN PLAIN.COM > PLAIN.TXT" >"$work/dosbox.conf"
     (cd "$work" && HOME="$work" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         timeout -k 5 600 "$dosbox" -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1) ||
         { echo "DOSBox failed at $cycles cycles; its log:" >&2; cat "$work/dosbox.log" >&2; exit 1; }

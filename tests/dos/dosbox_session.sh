@@ -5,6 +5,8 @@
 # Every test takes: <toolchain ON/OFF> <dosbox or *-NOTFOUND> <work folder> <PIXSHOW.COM> <host pixshow>
 
 set -euo pipefail
+# shellcheck source=tests/dos/dosbox_config.sh
+source "$(dirname "${BASH_SOURCE[0]}")/dosbox_config.sh"
 
 readonly SKIPPED=77
 
@@ -35,42 +37,11 @@ cp "$com" "$work/c/PIXSHOW.COM"
 
 # dos_session SECONDS COMMAND...: runs the DOS commands, one a line, then leaves DOSBox. Returns
 # timeout's status: 124 when the time ran out. DOSBox's own messages go to $work/dosbox.log.
-# The emulated PC is a 386 (DOSBox then treats the instructions of later processors as invalid)
-# with a VGA, at the fastest speed the host allows; no sound.
+# The emulated PC runs at the fastest speed the host allows.
 dos_session() {
     local seconds=$1
     shift
-    {
-        cat <<CONF
-[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=386
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-disney=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-[autoexec]
-mount c "$work/c"
-c:
-CONF
-        printf '%s\n' "$@" exit
-    } >"$work/dosbox.conf"
+    dosbox_config max "$work/c" "$@" >"$work/dosbox.conf"
     local status=0
     (cd "$work" && HOME="$work" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         timeout -k 5 "$seconds" "$dosbox" -conf "$work/dosbox.conf" >"$work/dosbox.log" 2>&1) ||
