@@ -360,13 +360,14 @@ def bad_setting(ctx):
     _, host_message = host_run(ctx.pixshow, VGAFX_SPEED="fast", VGAFX_KEY_AFTER=1)
     browser = ctx.browser()
     try:
-        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin&VGAFX_TERMINAL=kitty"))
+        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin&VGAFX_TERMINAL=kitty"
+                             "&VGAFX_RECORD_MB=5"))
         browser.wait_for(RUNNING, 20)
         lines = message_lines(browser)
-        assert len(lines) == 3, lines
+        assert len(lines) == 4, lines
         assert lines[0] == host_message.rstrip("\n"), (lines[0], host_message)
-        assert lines[1].startswith("vgafx: VGAFX_TERMINAL is ignored in a web page"), lines[1]
-        assert lines[2].startswith("vgafx: VGAFX_DUMP is ignored in a web page"), lines[2]
+        for line, name in zip(lines[1:], ("VGAFX_TERMINAL", "VGAFX_DUMP", "VGAFX_RECORD_MB")):
+            assert line.startswith(f"vgafx: {name} is ignored in a web page"), line
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
         assert not browser.evaluate("Module.vgafxPage.ended"), "the demo did not run on"

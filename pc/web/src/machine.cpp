@@ -3,6 +3,9 @@
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 
+#include <optional>
+#include <string>
+
 #include <pc.h>
 
 namespace pc {
@@ -45,9 +48,16 @@ void ignoreHostOnlySettings(Settings& s) {
         }
         file.path.clear();
     }
-    if (s.recordPolls) {
-        reportProblem("VGAFX_RECORD_POLLS is ignored in a web page, which records nothing");
-        s.recordPolls.reset();
+    const struct {
+        const char* name;
+        std::optional<uint64_t>& value;
+    } recording[] = {{"VGAFX_RECORD_POLLS", s.recordPolls}, {"VGAFX_RECORD_MB", s.recordMegabytes}};
+    for (const auto& setting : recording) {
+        if (setting.value) {
+            reportProblem(std::string(setting.name) +
+                          " is ignored in a web page, which records nothing");
+        }
+        setting.value.reset();
     }
     if (s.recordMegabytes) {
         reportProblem("VGAFX_RECORD_MB is ignored in a web page, which records nothing");
