@@ -42,6 +42,7 @@ class PixelTerminalDisplay final : public Display {
     }
 
     void refresh(const Frame& frame) override {
+        stale_ |= frame.changed;
         if (broken_ || !terminal::readyToDraw()) return;
         const Clock::time_point start = Clock::now();
         if (terminal::takeRedrawRequest()) {
@@ -55,7 +56,9 @@ class PixelTerminalDisplay final : public Display {
             send();
             return;
         }
+        if (!stale_ && !redraw_) return;  // the terminal shows this screen already
         if (start < nextFrame_ || unsentBytes() > 0) return;
+        stale_ = false;
         std::string& bytes = output_.nextFrame();
         if (redraw_) {
             redraw_ = false;
@@ -166,6 +169,7 @@ class PixelTerminalDisplay final : public Display {
     TerminalOutput output_;
     Clock::time_point nextFrame_{};
     bool redraw_ = true;
+    bool stale_ = true;  // a screen the terminal does not show yet
     bool broken_ = false;
 };
 
