@@ -102,15 +102,13 @@ class TerminalDisplay final : public Display {
             clearFirst_ = true;
             stale_ = true;
         }
-        // Not more often than the terminal can take: while bytes of the last frame wait for room
-        // or in the terminal's output queue, or until the time since the last frame is kBudget
-        // times what making it took, frames are skipped.
+        // Not more often than the terminal can take (TerminalOutput::mayStartFrame).
         if (output_.busy()) {
             send();
             return;
         }
         if (!stale_) return;  // the terminal shows this screen already
-        if (start < nextFrame_ || unsentBytes() > 0) return;
+        if (!output_.mayStartFrame(start)) return;
         stale_ = false;
         if (!colours_ || frame.palette != palette_) {
             palette_ = frame.palette;
@@ -123,8 +121,7 @@ class TerminalDisplay final : public Display {
         encodeChanges(shown_, next_, box_, depth_, bytes);
         shown_.swap(next_);
         send();
-        const Clock::time_point end = Clock::now();
-        nextFrame_ = end + (end - start) * (kBudget - 1);
+        output_.frameMade(start, Clock::now());
     }
 
     bool keyWaiting() override { return input_.keyWaiting(); }
@@ -143,19 +140,9 @@ class TerminalDisplay final : public Display {
         box_ = cellBox(columns_, rows_, squarePixels_);
     }
 
-    static int unsentBytes() {
-        int queued = 0;
-        if (ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0) return 0;
-        return queued;
-    }
-
     void send() {
         if (!output_.pump()) broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
     }
-
-    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
-    // terminal gets fewer frames, the machine is not slowed.
-    static constexpr int kBudget = 50;
 
     const bool squarePixels_;
     const ColourDepth depth_;
@@ -170,8 +157,7 @@ class TerminalDisplay final : public Display {
     std::vector<Cell> next_;
     TerminalOutput output_;
     bool clearFirst_ = false;  // the next frame starts by clearing the screen
-    Clock::time_point nextFrame_{};
-    bool stale_ = true;  // a screen the terminal does not show yet
+    bool stale_ = true;        // a screen the terminal does not show yet
     bool broken_ = false;
 };
 

@@ -49,15 +49,13 @@ class PixelTerminalDisplay final : public Display {
             redraw_ = true;
             output_.drop();  // the picture is drawn whole again anyway
         }
-        // Not more often than the terminal can take: while bytes of the last frame wait for room
-        // or in the terminal's output queue, or until the time since the last frame is kBudget
-        // times what making it took, frames are skipped.
+        // Not more often than the terminal can take (TerminalOutput::mayStartFrame).
         if (output_.busy()) {
             send();
             return;
         }
         if (!stale_ && !redraw_) return;  // the terminal shows this screen already
-        if (start < nextFrame_ || unsentBytes() > 0) return;
+        if (!output_.mayStartFrame(start)) return;
         stale_ = false;
         std::string& bytes = output_.nextFrame();
         if (redraw_) {
@@ -76,8 +74,7 @@ class PixelTerminalDisplay final : public Display {
         }
         shown_.assign(frame.pixels.begin(), frame.pixels.end());
         send();
-        const Clock::time_point end = Clock::now();
-        nextFrame_ = end + (end - start) * (kBudget - 1);
+        output_.frameMade(start, Clock::now());
     }
 
     bool keyWaiting() override { return input_.keyWaiting(); }
@@ -140,19 +137,9 @@ class PixelTerminalDisplay final : public Display {
         }
     }
 
-    static int unsentBytes() {
-        int queued = 0;
-        if (ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0) return 0;
-        return queued;
-    }
-
     void send() {
         if (!output_.pump()) broken_ = true;  // the terminal is gone; the keyboard sees its hang-up
     }
-
-    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
-    // terminal gets fewer frames, the machine is not slowed.
-    static constexpr int kBudget = 50;
 
     const bool kitty_;
     const bool squarePixels_;
@@ -167,7 +154,6 @@ class PixelTerminalDisplay final : public Display {
     ScreenColours colours_{};
     std::vector<uint8_t> shown_;  // the screen as the frames made so far leave the terminal
     TerminalOutput output_;
-    Clock::time_point nextFrame_{};
     bool redraw_ = true;
     bool stale_ = true;  // a screen the terminal does not show yet
     bool broken_ = false;

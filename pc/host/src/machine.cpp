@@ -12,18 +12,6 @@
 
 namespace pc {
 
-namespace detail {
-VideoSegment segmentA000{};
-}  // namespace detail
-
-std::span<const uint8_t, kSegmentBytes> videoMemory() noexcept {
-    return std::span<const uint8_t, kSegmentBytes>(detail::segmentA000.bytes);
-}
-
-std::span<const uint8_t> visibleScreen() noexcept {
-    return videoMemory().first(kScreenBytes);
-}
-
 namespace {
 
 // Prepares the process for the faults a user's shell can hand it.

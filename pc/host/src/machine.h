@@ -11,6 +11,7 @@
 #include "screen_changes.h"
 #include "settings.h"
 #include "timing.h"
+#include "video_segment.h"
 
 namespace pc {
 
@@ -37,8 +38,5 @@ struct Machine {
 
 // The one machine of this process; settings are read when it is first used.
 Machine& machine();
-
-// The 64000 bytes the display shows.
-std::span<const uint8_t> visibleScreen() noexcept;
 
 }  // namespace pc

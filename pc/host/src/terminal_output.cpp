@@ -1,5 +1,6 @@
 #include "terminal_output.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,16 @@ bool TerminalOutput::pump() {
         return false;
     }
     return true;
+}
+
+bool TerminalOutput::mayStartFrame(Clock::time_point now) const {
+    if (busy() || now < nextFrame_) return false;
+    int queued = 0;  // bytes the terminal's driver holds that the terminal has not read yet
+    return ioctl(terminal::drawingOutput(), TIOCOUTQ, &queued) != 0 || queued <= 0;
+}
+
+void TerminalOutput::frameMade(Clock::time_point start, Clock::time_point end) {
+    nextFrame_ = end + (end - start) * (kBudget - 1);
 }
 
 }  // namespace pc

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "timing.h"
+
 namespace pc {
 
 class TerminalOutput {
@@ -24,10 +26,23 @@ class TerminalOutput {
     // Writes what the terminal takes now, without waiting. False once the terminal is gone.
     bool pump();
 
+    // Whether a new frame may be made at `now`: not while bytes of the last one wait for room or
+    // sit in the terminal's output queue, and not until the time since the last frame is
+    // kBudget times what making it took.
+    bool mayStartFrame(Clock::time_point now) const;
+
+    // Notes a frame made between start and end, for mayStartFrame.
+    void frameMade(Clock::time_point start, Clock::time_point end);
+
+    // Making a frame may take at most 1/kBudget of the time. Writing it never waits: a slow
+    // terminal gets fewer frames, the machine is not slowed.
+    static constexpr int kBudget = 50;
+
   private:
     std::string bytes_;
     size_t sent_ = 0;
     bool cut_ = false;  // a frame was dropped half sent
+    Clock::time_point nextFrame_{};
 };
 
 }  // namespace pc

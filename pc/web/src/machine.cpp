@@ -10,18 +10,6 @@
 
 namespace pc {
 
-namespace detail {
-VideoSegment segmentA000{};
-}  // namespace detail
-
-std::span<const uint8_t, kSegmentBytes> videoMemory() noexcept {
-    return std::span<const uint8_t, kSegmentBytes>(detail::segmentA000.bytes);
-}
-
-std::span<const uint8_t> visibleScreen() noexcept {
-    return videoMemory().first(kScreenBytes);
-}
-
 namespace {
 
 // Settings about files and displays have no meaning in a page: each one set gets one line and

@@ -8,6 +8,7 @@
 #include "palette.h"
 #include "settings.h"
 #include "timing.h"
+#include "video_segment.h"
 
 namespace pc {
 
@@ -28,8 +29,5 @@ struct Machine {
 // The one machine of this page; settings (from the page's address) are read when it is first
 // used.
 Machine& machine();
-
-// The 64000 bytes the canvas shows.
-std::span<const uint8_t> visibleScreen() noexcept;
 
 }  // namespace pc
