@@ -117,10 +117,9 @@ def png_chunks(data):
         pos += 12 + length
 
 
-def read_indexed_png(path):
-    """(width, height, palette as [(r, g, b)], indices as bytes) of an 8-bit palette PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
+def read_png(data):
+    """(width, height, channels, palette or None, pixel bytes) of a non-interlaced 8-bit PNG:
+    indexed (1 channel), RGB (3) or RGBA (4)."""
     header = palette = None
     compressed = b""
     for kind, body in png_chunks(data):
@@ -131,17 +130,19 @@ def read_indexed_png(path):
         elif kind == b"IDAT":
             compressed += body
     width, height, depth, colour_type, _, _, interlace = header
-    if (depth, colour_type, interlace) != (8, 3, 0):
-        raise ValueError(f"not an 8-bit indexed PNG: {header}")
+    channels = {3: 1, 2: 3, 6: 4}.get(colour_type)
+    if depth != 8 or channels is None or interlace:
+        raise ValueError(f"not an 8-bit indexed, RGB or RGBA PNG: {header}")
+    stride = width * channels
     raw = zlib.decompress(compressed)
-    rows, previous, pos = [], bytearray(width), 0
+    rows, previous, pos = [], bytearray(stride), 0
     for _ in range(height):
-        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + width])
-        pos += 1 + width
-        for i in range(width):
-            left = line[i - 1] if i > 0 else 0
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
             up = previous[i]
-            corner = previous[i - 1] if i > 0 else 0
+            corner = previous[i - channels] if i >= channels else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 255
             elif kind == 2:
@@ -155,7 +156,27 @@ def read_indexed_png(path):
                 line[i] = (line[i] + predictor) & 255
         rows.append(bytes(line))
         previous = line
-    return width, height, palette, b"".join(rows)
+    return width, height, channels, palette, b"".join(rows)
+
+
+def read_indexed_png(path):
+    """(width, height, palette as [(r, g, b)], indices as bytes) of an 8-bit palette PNG."""
+    with open(path, "rb") as f:
+        width, height, channels, palette, pixels = read_png(f.read())
+    if channels != 1:
+        raise ValueError(f"{path} is not an indexed PNG")
+    return width, height, palette, pixels
+
+
+def read_rgb_png(data):
+    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG; alpha is dropped."""
+    width, height, channels, _, pixels = read_png(data)
+    if channels == 1:
+        raise ValueError("an indexed PNG, not an RGB one")
+    if channels == 4:
+        pixels = bytearray(pixels)
+        del pixels[3::4]
+    return width, height, bytes(pixels)
 
 
 def write_rgb_png(path, width, height, rgb):

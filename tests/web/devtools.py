@@ -11,8 +11,6 @@ import subprocess
 import tempfile
 import threading
 import time
-import zlib
-import struct
 
 
 def find_chromium():
@@ -175,7 +173,7 @@ class Browser:
         self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def screenshot(self):
-        """The page as it shows, in device pixels, as PNG bytes (read_png reads them)."""
+        """The page as it shows, in device pixels, as PNG bytes (harness.read_rgb_png reads them)."""
         return base64.b64decode(self.page("Page.captureScreenshot", format="png")["data"])
 
     def close(self):
@@ -190,55 +188,3 @@ class Browser:
             self.process.wait()
         os.close(self._to_browser)
         shutil.rmtree(self.profile, ignore_errors=True)
-
-
-def read_png(data):
-    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG; alpha is dropped."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    pos, header, compressed = 8, None, b""
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            compressed += body
-        pos += 12 + length
-    width, height, depth, colour_type, _, _, interlace = header
-    if depth != 8 or colour_type not in (2, 6) or interlace:
-        raise ValueError(f"not an 8-bit RGB or RGBA PNG: {header}")
-    step = 3 if colour_type == 2 else 4
-    stride = width * step
-    raw = zlib.decompress(compressed)
-    out = bytearray(width * height * 3)
-    previous = bytearray(stride)
-    pos = 0
-    for y in range(height):
-        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
-        pos += 1 + stride
-        if kind == 1:
-            for i in range(step, stride):
-                line[i] = (line[i] + line[i - step]) & 255
-        elif kind == 2:
-            for i in range(stride):
-                line[i] = (line[i] + previous[i]) & 255
-        elif kind == 3:
-            for i in range(stride):
-                left = line[i - step] if i >= step else 0
-                line[i] = (line[i] + (left + previous[i]) // 2) & 255
-        elif kind == 4:
-            for i in range(stride):
-                left = line[i - step] if i >= step else 0
-                up = previous[i]
-                corner = previous[i - step] if i >= step else 0
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else
-                                      up if pb <= pc else corner)) & 255
-        previous = line
-        rgb = line if step == 3 else bytearray(line)
-        if step == 4:
-            del rgb[3::4]
-        out[y * width * 3:(y + 1) * width * 3] = rgb
-    return width, height, bytes(out)

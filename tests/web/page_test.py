@@ -223,7 +223,7 @@ def keys(ctx):
         for path in saved:
             assert os.path.exists(path), f"F12 saved no {os.path.basename(path)}"
             with open(path, "rb") as f:
-                width, height, _ = devtools.read_png(f.read())
+                width, height, _ = harness.read_rgb_png(f.read())
             assert (width, height) == (320, 200), (width, height)
         frames = browser.evaluate("Module.vgafxPage.frames")
         harness.wait_for(lambda: browser.evaluate("Module.vgafxPage.frames") > frames + 10, 5)
@@ -323,7 +323,7 @@ def check_shot(ctx, browser, device_width, square, label):
     shot = browser.screenshot()
     after = canvas_rgb(browser)
     assert before == after, "the screen changed during the capture"
-    shot_width, shot_height, rgb = devtools.read_png(shot)
+    shot_width, shot_height, rgb = harness.read_rgb_png(shot)
     assert shot_width == device_width, (shot_width, device_width)
     ratio, box, stage = browser.evaluate("""(() => {
         const r = window.devicePixelRatio;
