@@ -29,6 +29,14 @@ struct VideoSegment {
 };
 static_assert(sizeof(VideoSegment) == kSegmentBytes, "segment A000h is 64 KiB");
 extern VideoSegment segmentA000;
+
+// value as its two bytes lie in memory on a little-endian machine, low byte first.
+constexpr uint16_t littleEndian(uint16_t value) noexcept {
+    if constexpr (std::endian::native == std::endian::big) {
+        return static_cast<uint16_t>(value >> 8 | value << 8);
+    }
+    return value;
+}
 }  // namespace detail
 
 // Byte store into segment A000h. Every 16-bit offset lies inside the segment.
@@ -42,11 +50,8 @@ inline void storeByte(uint16_t offset, uint8_t value) noexcept {
 // a caller whose offsets stay below 0xFFFF lets the compiler drop the wrap test altogether.
 inline void storeWord(uint16_t offset, uint16_t value) noexcept {
     if (offset != 0xFFFF) [[likely]] {
-        uint16_t littleEndian = value;
-        if constexpr (std::endian::native == std::endian::big) {
-            littleEndian = static_cast<uint16_t>(value >> 8 | value << 8);
-        }
-        std::memcpy(detail::segmentA000.bytes + offset, &littleEndian, 2);
+        const uint16_t stored = detail::littleEndian(value);
+        std::memcpy(detail::segmentA000.bytes + offset, &stored, 2);
     } else {
         detail::segmentA000.bytes[0xFFFF] = static_cast<uint8_t>(value);
         detail::segmentA000.bytes[0] = static_cast<uint8_t>(value >> 8);
@@ -64,14 +69,11 @@ inline void storeWords(uint16_t offset, uint16_t value, uint16_t count) noexcept
             storeWord(offset, value);
         return;
     }
-    uint16_t littleEndian = value;
-    if constexpr (std::endian::native == std::endian::big) {
-        littleEndian = static_cast<uint16_t>(value >> 8 | value << 8);
-    }
+    const uint16_t stored = detail::littleEndian(value);
     uint8_t* const bytes = detail::segmentA000.bytes;
-    const auto block = [bytes, littleEndian](uint32_t at) {
+    const auto block = [bytes, stored](uint32_t at) {
         for (uint32_t k = 0; k < 16; k += 2)
-            std::memcpy(bytes + at + k, &littleEndian, 2);
+            std::memcpy(bytes + at + k, &stored, 2);
     };
     uint32_t o = offset;
     for (; o + 16 <= end; o += 16)
@@ -81,7 +83,7 @@ inline void storeWords(uint16_t offset, uint16_t value, uint16_t count) noexcept
         return;
     }
     for (; o < end; o += 2)
-        std::memcpy(bytes + o, &littleEndian, 2);
+        std::memcpy(bytes + o, &stored, 2);
 }
 
 // INT 10h AH=00h: 13h enters the 320 x 200 x 256 graphics mode (segment cleared, default

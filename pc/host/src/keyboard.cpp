@@ -13,10 +13,6 @@
 namespace pc {
 namespace {
 
-// The clock is read on every 32nd poll only: a whole pass costs a few hundred nanoseconds and a
-// clock read about 30, so reading it on every poll would slow the machine measurably.
-constexpr uint64_t kPollsPerClockRead = 32;
-
 // Standard input that is not a terminal counts as a key waiting once it has data or is at its
 // end (it is never read), unless the display has keys of its own. A terminal is left to the
 // display that reads it, or else Enter in it is a key.
@@ -26,14 +22,6 @@ bool inputWaiting(const KeyboardState& k, const Display* display) {
         if (!k.inputIsTerminal && display->hasOwnKeys()) return false;
     }
     return standardInputReady();
-}
-
-bool refreshDue(KeyboardState& k) {
-    if (k.polls != 1 && k.polls % kPollsPerClockRead != 0) return false;
-    const Clock::time_point now = Clock::now();
-    if (k.polls != 1 && now < k.nextRefresh) return false;
-    scheduleNext(k.nextRefresh, now, kRefreshInterval);
-    return true;
 }
 
 }  // namespace
@@ -104,7 +92,7 @@ int kbhit() {
     if (m.recorder) [[unlikely]]
         m.recorder->poll({pc::visibleScreen(), m.palette});
     if (m.settings.speed) return pc::pacedPoll(m);
-    if (pc::refreshDue(m.keyboard)) pc::refreshAndCheck(m);
+    if (pc::refreshDueAtPoll(m.keyboard.polls, m.keyboard.nextRefresh)) pc::refreshAndCheck(m);
     if (m.keyboard.screenIdle && !m.settings.keyAfter && !m.keyboard.keyWaiting) [[unlikely]]
         return pc::restingPoll(m);
     return pc::answer(m);

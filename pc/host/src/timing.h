@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace pc {
 
@@ -17,6 +18,18 @@ inline void scheduleNext(Clock::time_point& due, Clock::time_point now,
                          std::chrono::nanoseconds interval) {
     due += interval;
     if (due <= now) due = now + interval;
+}
+
+// Whether the keyboard poll numbered `polls` (from 1) is due to refresh the display, and if so
+// the next refresh is scheduled. The clock is read on the first and on every 32nd poll only: a
+// pass of the demo costs well under a microsecond and a clock read a noticeable part of one.
+inline bool refreshDueAtPoll(uint64_t polls, Clock::time_point& nextRefresh) {
+    constexpr uint64_t kPollsPerClockRead = 32;
+    if (polls != 1 && polls % kPollsPerClockRead != 0) return false;
+    const Clock::time_point now = Clock::now();
+    if (polls != 1 && now < nextRefresh) return false;
+    scheduleNext(nextRefresh, now, kRefreshInterval);
+    return true;
 }
 
 }  // namespace pc

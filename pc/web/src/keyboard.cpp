@@ -12,18 +12,6 @@
 namespace pc {
 namespace {
 
-// The clock is read on every 32nd poll only: a pass costs well under a microsecond, and reading
-// the clock is a call out to JavaScript.
-constexpr uint64_t kPollsPerClockRead = 32;
-
-bool refreshDue(PageKeyboard& k) {
-    if (k.polls != 1 && k.polls % kPollsPerClockRead != 0) return false;
-    const Clock::time_point now = Clock::now();
-    if (k.polls != 1 && now < k.nextRefresh) return false;
-    scheduleNext(k.nextRefresh, now, kRefreshInterval);
-    return true;
-}
-
 // Shows the segment, lets the browser run what is waiting, and notes a key that has arrived.
 void refreshAndYield(Machine& m) {
     if (m.mode == 0x13) vgafx_page_show(visibleScreen().data());
@@ -72,6 +60,6 @@ int kbhit() {
     pc::Machine& m = pc::machine();
     ++m.keyboard.polls;
     if (m.settings.speed) return pc::pacedPoll(m);
-    if (pc::refreshDue(m.keyboard)) pc::refreshAndYield(m);
+    if (pc::refreshDueAtPoll(m.keyboard.polls, m.keyboard.nextRefresh)) pc::refreshAndYield(m);
     return pc::answer(m);
 }
