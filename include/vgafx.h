@@ -13,6 +13,8 @@
 //   pc::storeByte(offset, value)  byte store into segment A000h
 //   pc::storeWord(offset, value)  16-bit little-endian store into segment A000h
 //   pc::storeWords(offset, value, count)  count such word stores at offset, offset + 2, ...
+// and reads one constant of it, pc::kSmallCode: where a loop has a small form and a faster, larger
+// one that paint the same pixels, a PC short of code space gets the small one.
 //
 // Memory layout: pixel (x, y) is the byte at offset offsetTable[y] + x of segment A000h, 320 bytes
 // a row, 200 rows, 64000 bytes in all; x grows to the right, y downwards from (0, 0) at the top

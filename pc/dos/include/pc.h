@@ -15,6 +15,11 @@ namespace pc {
 
 inline constexpr uint16_t kVideoSegment = 0xA000;
 
+// Whether code space is scarce on this PC. Where the library has a small loop and a faster,
+// larger one for the same pixels, it takes the small one only when this is true. A .COM program
+// lives in one 64 KiB segment, and PIXSHOW.COM is kept under 6 KiB.
+inline constexpr bool kSmallCode = true;
+
 // Byte store into segment A000h. The offset is passed zero-extended: code built with -m16 uses
 // 32-bit addressing, and real mode faults on any offset above FFFFh.
 inline void storeByte(uint16_t offset, uint8_t value) noexcept {

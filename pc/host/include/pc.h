@@ -23,6 +23,11 @@ inline constexpr uint16_t kScreenBytes = kScreenWidth * kScreenHeight;
 static_assert(uint32_t{kScreenWidth} * kScreenHeight <= kSegmentBytes,
               "320 x 200 fits an unsigned 16-bit offset");
 
+// Whether code space is scarce on this PC. Where the library has a small loop and a faster,
+// larger one for the same pixels, it takes the small one only when this is true. The host has
+// room to spare.
+inline constexpr bool kSmallCode = false;
+
 namespace detail {
 struct VideoSegment {
     alignas(64) uint8_t bytes[kSegmentBytes];
