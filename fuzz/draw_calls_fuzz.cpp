@@ -1,6 +1,7 @@
 // libFuzzer harness: runs an arbitrary sequence of library calls and checks after every call that
 // the screen holds exactly what the ideal model says, and that the 1536 bytes of the segment past
-// the screen never change.
+// the screen never change. Every input runs twice, with the library's small loops (as a PC short
+// of code space builds them) and with its fast ones.
 //
 // Input: records of 10 bytes, at most kMaxCalls of them; a trailing partial record is ignored.
 //   byte 0       operation (low 3 bits: a shapes::Kind, 6 enters the mode, 7 leaves it) and, in
@@ -56,13 +57,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+template <class Library>
+void runCalls(const uint8_t* data, size_t size) {
     gTailSeed = size > 0 ? data[0] : 0;
     initVgafx();
     model::plantBeyondScreen(gTailSeed);
     gWant.px.fill(0);
     gWant.rowZero = false;
-    shapes::Library library;
+    Library library;
     shapes::Ideal ideal{gWant};
 
     const size_t calls = size / kRecord < kMaxCalls ? size / kRecord : kMaxCalls;
@@ -103,5 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     closeVgafx();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    runCalls<shapes::LibraryForm<true>>(data, size);
+    runCalls<shapes::LibraryForm<false>>(data, size);
     return 0;
 }

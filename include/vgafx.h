@@ -95,6 +95,8 @@ inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color);
 // The machinery: clipping, the line walk, spans and columns. Not part of the API.
 // ---------------------------------------------------------------------------------------------
 
+// Each drawing routine below is a template on kSmall: where it has a small loop and a faster,
+// larger one, kSmall takes the small one. The public functions pass pc::kSmallCode; tests run both.
 namespace vgafx_detail {
 
 inline constexpr int32_t kWidth = 320;
@@ -169,7 +171,8 @@ inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) 
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
 // With 32-bit arithmetic every pair of 16-bit end points works: |u|, |v| <= 65535 and the error
 // term stays below 2m, so nothing wraps and the loop runs at most 65536 times.
-inline void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
+template <bool kSmall>
+void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     const int32_t u = x2 - x;
     const int32_t v = y2 - y;
     const int32_t d1x = (u > 0) - (u < 0);
@@ -270,7 +273,8 @@ inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color
 
 // A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
 // span of an on-screen row is painted on row 0.
-inline void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
+template <bool kSmall>
+void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight) return;
     spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
 }
@@ -299,6 +303,64 @@ inline int32_t circleLastStep(int16_t radius) {
     return radius < 0 ? -scaled : scaled;
 }
 
+// drawRect: the two edges as spans, the two sides as columns.
+template <bool kSmall>
+void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+    const int32_t bottom = int32_t{y} + height;
+    const int32_t right = int32_t{x} + width;
+    span<kSmall>(x, y, width, color);
+    span<kSmall>(x, bottom, width, color);
+    column(x, y, bottom, color);
+    column(right, y, bottom, color);
+}
+
+// drawBar: one span per row on the screen.
+template <bool kSmall>
+void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+    // Only rows that lie on the screen are visited, so the work is bounded by the screen.
+    int32_t top = y;
+    int32_t end = int32_t{y} + height;
+    if (top < 0) top = 0;
+    if (end > kHeight) end = kHeight;
+    if (!tableFilled()) {  // before initVgafx every row lands on row 0
+        if (top < end) span<kSmall>(x, 0, width, color);
+        return;
+    }
+    for (int32_t row = top; row < end; ++row)
+        spanOnFilledTable(x, row, width, color);
+}
+
+// drawCircle: the whole-circle loop when it fits the screen, else each point clipped.
+template <bool kSmall>
+void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
+    const int32_t xl = circleLastStep(radius);
+    const int32_t rd2 = int32_t{radius} * radius;
+    // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
+    // from the centre, 320 a row, once initVgafx has filled the table.
+    const bool whole = tableFilled() && radius >= 0 && x - radius >= 0 && x + radius < kWidth &&
+                       y - radius >= 0 && y + radius < kHeight;
+    if (whole) {
+        wholeCircle(offsetTable[y] + x, xl, radius, color);
+        return;
+    }
+    // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
+    // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
+    // is exactly what truncating the double square root gives.
+    int32_t c = radius < 0 ? -int32_t{radius} : radius;
+    for (int32_t i = 0; i <= xl; ++i) {
+        const int32_t square = rd2 - i * i;
+        c -= c * c > square;  // one step down or none, without a branch
+        while (c * c > square)
+            --c;  // a larger drop (no 16-bit radius has one) still works
+        // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
+        // point onto the far side of the coordinate range.
+        plotPair(x, i, y - c, color);
+        plotPair(x, c, y - i, color);
+        plotPair(x, i, y + c, color);
+        plotPair(x, c, y + i, color);
+    }
+}
+
 }  // namespace vgafx_detail
 
 // ---------------------------------------------------------------------------------------------
@@ -324,64 +386,23 @@ inline int16_t SGN(int16_t aa) {
 }
 
 inline void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color) {
-    vgafx_detail::line(x, y, x2, y2, color);
+    vgafx_detail::line<pc::kSmallCode>(x, y, x2, y2, color);
 }
 
 inline void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
-    vgafx_detail::span(x, y, width, color);
+    vgafx_detail::span<pc::kSmallCode>(x, y, width, color);
 }
 
 inline void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
-    const int32_t bottom = int32_t{y} + height;
-    const int32_t right = int32_t{x} + width;
-    vgafx_detail::span(x, y, width, color);
-    vgafx_detail::span(x, bottom, width, color);
-    vgafx_detail::column(x, y, bottom, color);
-    vgafx_detail::column(right, y, bottom, color);
+    vgafx_detail::outline<pc::kSmallCode>(x, y, width, height, color);
 }
 
 inline void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
-    // Only rows that lie on the screen are visited, so the work is bounded by the screen.
-    int32_t top = y;
-    int32_t end = int32_t{y} + height;
-    if (top < 0) top = 0;
-    if (end > vgafx_detail::kHeight) end = vgafx_detail::kHeight;
-    if (!vgafx_detail::tableFilled()) {  // before initVgafx every row lands on row 0
-        if (top < end) vgafx_detail::span(x, 0, width, color);
-        return;
-    }
-    for (int32_t row = top; row < end; ++row)
-        vgafx_detail::spanOnFilledTable(x, row, width, color);
+    vgafx_detail::bar<pc::kSmallCode>(x, y, width, height, color);
 }
 
 inline void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
-    const int32_t xl = vgafx_detail::circleLastStep(radius);
-    const int32_t rd2 = int32_t{radius} * radius;
-    // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
-    // from the centre, 320 a row, once initVgafx has filled the table.
-    const bool whole = vgafx_detail::tableFilled() && radius >= 0 && x - radius >= 0 &&
-                       x + radius < vgafx_detail::kWidth && y - radius >= 0 &&
-                       y + radius < vgafx_detail::kHeight;
-    if (whole) {
-        vgafx_detail::wholeCircle(offsetTable[y] + x, xl, radius, color);
-        return;
-    }
-    // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
-    // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
-    // is exactly what truncating the double square root gives.
-    int32_t c = radius < 0 ? -int32_t{radius} : radius;
-    for (int32_t i = 0; i <= xl; ++i) {
-        const int32_t square = rd2 - i * i;
-        c -= c * c > square;  // one step down or none, without a branch
-        while (c * c > square)
-            --c;  // a larger drop (no 16-bit radius has one) still works
-        // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
-        // point onto the far side of the coordinate range.
-        vgafx_detail::plotPair(x, i, y - c, color);
-        vgafx_detail::plotPair(x, c, y - i, color);
-        vgafx_detail::plotPair(x, i, y + c, color);
-        vgafx_detail::plotPair(x, c, y + i, color);
-    }
+    vgafx_detail::circle<pc::kSmallCode>(x, y, radius, color);
 }
 
 #endif  // C++20

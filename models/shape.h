@@ -116,6 +116,28 @@ struct Library {
     }
 };
 
+// One form of the library's loops, the small one (kSmall) or the fast one, whichever this PC
+// would take: the host's tests run both, since a PC short of code space builds the small one.
+template <bool kSmall>
+struct LibraryForm {
+    static void putPixel(int16_t x, int16_t y, uint8_t color) { ::putPixel(x, y, color); }
+    static void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color) {
+        vgafx_detail::line<kSmall>(x, y, x2, y2, color);
+    }
+    static void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
+        vgafx_detail::circle<kSmall>(x, y, radius, color);
+    }
+    static void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+        vgafx_detail::outline<kSmall>(x, y, width, height, color);
+    }
+    static void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+        vgafx_detail::bar<kSmall>(x, y, width, height, color);
+    }
+    static void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
+        vgafx_detail::span<kSmall>(x, y, width, color);
+    }
+};
+
 // The ideal model, painting onto a model screen.
 struct Ideal {
     model::Screen& screen;

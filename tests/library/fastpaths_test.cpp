@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "models/beyond_screen.h"
@@ -26,12 +27,16 @@ using shapes::Shape;
 // from a cleared screen every few shapes, and stops at the first call after which they differ or
 // after which a byte past the screen changed. With Table::BeforeInit the table is emptied again
 // after each initVgafx, as it is before the first.
+// Form::Small and Form::Fast choose the library's small or fast loops, as a PC short of code
+// space or one with room builds them.
 enum class Table { Filled, BeforeInit };
-void expectSameAsModel(const std::vector<Shape>& shapes, Table table = Table::Filled) {
+enum class Form { Small, Fast };
+template <class Library>
+void expectFormSameAsModel(const std::vector<Shape>& shapes, Table table) {
     auto model = std::make_unique<model::Screen>();
     stepwise::ScreenSink sink{*model};
     shapes::Stepwise<stepwise::ScreenSink> stepModel{sink};
-    shapes::Library library;
+    Library library;
     const auto screen = pc::videoMemory();
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (i % 64 == 0) {
@@ -55,6 +60,13 @@ void expectSameAsModel(const std::vector<Shape>& shapes, Table table = Table::Fi
                    << " past the screen was written";
         }
     }
+}
+
+void expectSameAsModel(const std::vector<Shape>& shapes, Table table, Form form) {
+    if (form == Form::Small)
+        expectFormSameAsModel<shapes::LibraryForm<true>>(shapes, table);
+    else
+        expectFormSameAsModel<shapes::LibraryForm<false>>(shapes, table);
 }
 
 // Coordinates and sizes at which clipping and 16-bit arithmetic change their course.
@@ -282,15 +294,21 @@ std::vector<Shape> shapesOf(Kind kind) {
     });
 }
 
-class FastPaths : public ::testing::TestWithParam<Kind> {};
+class FastPaths : public ::testing::TestWithParam<std::tuple<Kind, Form>> {
+  protected:
+    static Kind kind() { return std::get<0>(GetParam()); }
+    static Form form() { return std::get<1>(GetParam()); }
+};
 
 TEST_P(FastPaths, MatchTheStepwiseModel) {
-    expectSameAsModel(shapesOf(GetParam()));
+    expectSameAsModel(shapesOf(kind()), Table::Filled, form());
 }
 
 // The two models are written independently, one from the geometry and one from the classic
 // steps; over the same tables they must paint the same screens.
-TEST_P(FastPaths, IdealAndStepwiseModelsAgree) {
+class ModelsAgree : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(ModelsAgree, IdealAndStepwiseModels) {
     auto ideal = std::make_unique<model::Screen>();
     auto steps = std::make_unique<model::Screen>();
     shapes::Ideal idealModel{*ideal};
@@ -306,7 +324,18 @@ TEST_P(FastPaths, IdealAndStepwiseModelsAgree) {
     }
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Kind, Form>>& info) {
+    const Form form = std::get<1>(info.param);
+    return std::string(shapes::name(std::get<0>(info.param))) +
+           (form == Form::Small ? "_small" : "_fast");
+}
+
 INSTANTIATE_TEST_SUITE_P(Library, FastPaths,
+                         ::testing::Combine(::testing::Values(Kind::Pixel, Kind::Line, Kind::Circle,
+                                                              Kind::Rect, Kind::Bar, Kind::Span),
+                                            ::testing::Values(Form::Small, Form::Fast)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Library, ModelsAgree,
                          ::testing::Values(Kind::Pixel, Kind::Line, Kind::Circle, Kind::Rect,
                                            Kind::Bar, Kind::Span),
                          [](const ::testing::TestParamInfo<Kind>& info) {
@@ -326,7 +355,10 @@ TEST(FastPaths, DrawingBeforeInitVgafxPutsEveryPixelOnRowZero) {
         const std::vector<Shape> some = randomShapes(kind, 2000, 200);
         shapes.insert(shapes.end(), some.begin(), some.end());
     }
-    expectSameAsModel(shapes, Table::BeforeInit);
+    for (Form form : {Form::Small, Form::Fast}) {
+        SCOPED_TRACE(form == Form::Small ? "small form" : "fast form");
+        expectSameAsModel(shapes, Table::BeforeInit, form);
+    }
     initVgafx();
 }
 
