@@ -132,40 +132,46 @@ inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
     if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
 }
 
+// The steps of one eighth of the circle of radius r >= 0: step(i, c) for i = 0 ... last, with c the
+// truncated square root of r * r - i * i, found with the error term e = r * r - i * i - c * c of
+// the midpoint walk. e stays at least 0, and c + 1 is always too large since r * r - i * i only
+// shrinks; when a step of i takes e below 0, one step down of c puts it back: c(i - 1) >= i up to
+// the last step, so r * r - i * i >= c * c - 2 * i + 1 >= (c - 1) * (c - 1). Checked for every
+// 16-bit radius.
+template <class Step>
+void circleSteps(int32_t r, int32_t last, Step step) {
+    int32_t c = r;
+    int32_t e = 0;
+    for (int32_t i = 0; i <= last; ++i) {
+        step(i, c);
+        e -= 2 * i + 1;
+        const int32_t down = e >> 31;  // -1 when c has to step down, else 0; no branch
+        c += down;
+        e += (2 * c + 1) & down;
+    }
+}
+
 // The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
 // its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
-// The square root is found as in drawCircle, counting c down, with c * c, r * r - i * i and the
-// row offsets of i and c kept up to date by additions.
 inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) {
-    int32_t c = r;
-    int32_t cSquare = r * r;
-    int32_t square = r * r;  // r * r - i * i
-    int32_t cRows = r * kWidth;
-    int32_t iRows = 0;
-    const auto store = [centre, color](int32_t offset) {
-        pc::storeByte(static_cast<uint16_t>(centre + offset), color);
+    const auto store = [color](int32_t offset) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
     };
-    for (int32_t i = 0; i <= last; ++i) {
-        const bool down = cSquare > square;  // one step down or none, without a branch
-        c -= down;
-        cSquare -= down ? 2 * c + 1 : 0;
-        cRows -= down ? kWidth : 0;
-        while (cSquare > square) {  // a larger drop (no radius here has one) still works
-            --c;
-            cSquare -= 2 * c + 1;
-            cRows -= kWidth;
-        }
-        store(i - cRows);
-        store(c - iRows);
-        store(i + cRows);
-        store(c + iRows);
-        store(-i - cRows);
-        store(-c - iRows);
-        store(-i + cRows);
-        store(-c + iRows);
-        square -= 2 * i + 1;
-        iRows += kWidth;
-    }
+    circleSteps(r, last, [centre, store](int32_t i, int32_t c) {
+        // The four rows of this step's points, two points on each.
+        const int32_t top = centre - c * kWidth;
+        const int32_t bottom = centre + c * kWidth;
+        const int32_t upper = centre - i * kWidth;
+        const int32_t lower = centre + i * kWidth;
+        store(top + i);
+        store(top - i);
+        store(bottom + i);
+        store(bottom - i);
+        store(upper + c);
+        store(upper - c);
+        store(lower + c);
+        store(lower - c);
+    });
 }
 
 // Paints `count` pixels from `offset` on, each `step` bytes after the one before.
@@ -495,7 +501,6 @@ void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
 template <bool kSmall>
 void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = circleLastStep(radius);
-    const int32_t rd2 = int32_t{radius} * radius;
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
     // from the centre, 320 a row, once initVgafx has filled the table.
     const bool whole = tableFilled() && radius >= 0 && x - radius >= 0 && x + radius < kWidth &&
@@ -504,22 +509,15 @@ void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         wholeCircle(offsetTable[y] + x, xl, radius, color);
         return;
     }
-    // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
-    // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
-    // is exactly what truncating the double square root gives.
-    int32_t c = radius < 0 ? -int32_t{radius} : radius;
-    for (int32_t i = 0; i <= xl; ++i) {
-        const int32_t square = rd2 - i * i;
-        c -= c * c > square;  // one step down or none, without a branch
-        while (c * c > square)
-            --c;  // a larger drop (no 16-bit radius has one) still works
-        // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
-        // point onto the far side of the coordinate range.
+    // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a point
+    // onto the far side of the coordinate range.
+    const int32_t r = radius < 0 ? -int32_t{radius} : radius;
+    circleSteps(r, xl, [x, y, color](int32_t i, int32_t c) {
         plotPair(x, i, y - c, color);
         plotPair(x, c, y - i, color);
         plotPair(x, i, y + c, color);
         plotPair(x, c, y + i, color);
-    }
+    });
 }
 
 }  // namespace vgafx_detail
