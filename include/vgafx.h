@@ -132,41 +132,198 @@ inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
     if (x - dx >= 0 && x - dx < kWidth) pc::storeByte(static_cast<uint16_t>(row + x - dx), color);
 }
 
-// The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
-// its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
-// The square root is found as in drawCircle, counting c down, with c * c, r * r - i * i and the
-// row offsets of i and c kept up to date by additions.
-inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) {
+// The steps of one eighth of the circle of radius r >= 0: step(i, c) for i = 0 ... last, with c the
+// truncated square root of r * r - i * i, found with the error term e = r * r - i * i - c * c of
+// the midpoint walk. e stays at least 0, and c + 1 is always too large since r * r - i * i only
+// shrinks; when a step of i takes e below 0, one step down of c puts it back: c(i - 1) >= i up to
+// the last step, so r * r - i * i >= c * c - 2 * i + 1 >= (c - 1) * (c - 1). Checked for every
+// 16-bit radius.
+template <class Step>
+void circleSteps(int32_t r, int32_t last, Step step) {
     int32_t c = r;
-    int32_t cSquare = r * r;
-    int32_t square = r * r;  // r * r - i * i
-    int32_t cRows = r * kWidth;
-    int32_t iRows = 0;
-    const auto store = [centre, color](int32_t offset) {
-        pc::storeByte(static_cast<uint16_t>(centre + offset), color);
-    };
+    int32_t e = 0;
     for (int32_t i = 0; i <= last; ++i) {
-        const bool down = cSquare > square;  // one step down or none, without a branch
-        c -= down;
-        cSquare -= down ? 2 * c + 1 : 0;
-        cRows -= down ? kWidth : 0;
-        while (cSquare > square) {  // a larger drop (no radius here has one) still works
-            --c;
-            cSquare -= 2 * c + 1;
-            cRows -= kWidth;
-        }
-        store(i - cRows);
-        store(c - iRows);
-        store(i + cRows);
-        store(c + iRows);
-        store(-i - cRows);
-        store(-c - iRows);
-        store(-i + cRows);
-        store(-c + iRows);
-        square -= 2 * i + 1;
-        iRows += kWidth;
+        step(i, c);
+        e -= 2 * i + 1;
+        const int32_t down = e >> 31;  // -1 when c has to step down, else 0; no branch
+        c += down;
+        e += (2 * c + 1) & down;
     }
 }
+
+// The circle of radius 0 <= r < 200 around the pixel at offset `centre`, all of it on the screen:
+// its eight mirrored points per step are stored at fixed offsets from the centre, with no tests.
+inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) {
+    const auto store = [color](int32_t offset) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+    };
+    circleSteps(r, last, [centre, store](int32_t i, int32_t c) {
+        // The four rows of this step's points, two points on each.
+        const int32_t top = centre - c * kWidth;
+        const int32_t bottom = centre + c * kWidth;
+        const int32_t upper = centre - i * kWidth;
+        const int32_t lower = centre + i * kWidth;
+        store(top + i);
+        store(top - i);
+        store(bottom + i);
+        store(bottom - i);
+        store(upper + c);
+        store(upper - c);
+        store(lower + c);
+        store(lower - c);
+    });
+}
+
+// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
+inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
+    for (int32_t k = 0; k < count; ++k, offset += step)
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+}
+
+// Paints the `count` neighbouring bytes from `low` on: words, and a byte for an odd count.
+inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color | (color << 8));
+    pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(count >> 1));
+    if (count & 1) pc::storeByte(static_cast<uint16_t>(low + count - 1), color);
+}
+
+// Paints `count` pixels in a straight line from `offset` on, `step` bytes apart: along a row
+// (`step` 1 or -1) as neighbouring bytes, otherwise one by one.
+inline void stretch(int32_t offset, int32_t step, int32_t count, uint8_t color) {
+    if (step == 1)
+        rowBytes(offset, count, color);
+    else if (step == -1)
+        rowBytes(offset - (count - 1), count, color);
+    else
+        straightPixels(offset, step, count, color);
+}
+
+// The state of the stretch loop below in one signed 64-bit number, so that one addition moves it
+// on by a whole stretch: the error term less r in bits 32 and up (its sign is the number's), the
+// index of the stretch's first pixel in bits 16 to 31 and that pixel's offset in bits 0 to 15.
+// The two low fields stay within 0 ... 65535 (an index below 65536, an offset on the screen), so
+// no addition borrows from or carries into the field above.
+inline int64_t packedStretch(int32_t errorLessR, int32_t index, int32_t offset) {
+    return int64_t{errorLessR} * 0x100000000 + int64_t{index} * 0x10000 + offset;
+}
+
+// The complete stretches of a walk after its first, each of q or q + 1 pixels `step` apart and
+// followed by a `jump`: `state` (packedStretch) is at the first pixel of the first of them, and
+// each stretch moves it on by `longer` when its error term is below r, else by `shorter`. The
+// last pixel of a stretch is one `jump` before the first of the next, so no stretch needs its
+// length. kStep is the step along a row (1 or -1), where the stretch's bytes are stored as words
+// that may overlap: kFixed of them (2 when q is 2 or 3, 4 when q is 4 ... 7), or for 0 the first
+// q / 2 words as one run and the last word. For any other step (kStep 0) the first kFixed = q
+// pixels (for 0, a loop of q) are stored and then the last one, which may be the q-th again.
+// Storing a pixel twice or in another order leaves the same screen: a line has one colour.
+// Returns the state after them.
+template <int kStep, int kFixed>
+int64_t stretchLoop(int64_t state, int32_t stretches, int64_t longer, int64_t shorter, int32_t q,
+                    int32_t step, int32_t jump, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color | (color << 8));
+    const auto byte = [color](int64_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
+    const auto word = [c](int64_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
+    for (; stretches > 0; --stretches) {
+        const int64_t first = state;
+        state += state < 0 ? longer : shorter;
+        const int64_t last = state - jump;
+        if constexpr (kStep != 0) {
+            // The stretch's bytes run from `low` to `high`, in whichever direction it was drawn.
+            const int64_t low = kStep > 0 ? first : last;
+            const int64_t high = kStep > 0 ? last : first;
+            if constexpr (kFixed == 0) {
+                pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(q >> 1));
+            } else {
+                word(low);
+                if constexpr (kFixed == 4) {
+                    word(low + 2);
+                    word(high - 3);
+                }
+            }
+            word(high - 1);
+        } else {
+            if constexpr (kFixed == 0) {
+                for (int32_t k = 0; k < q; ++k)
+                    byte(first + k * step);
+            } else {
+                for (int32_t k = 0; k < kFixed; ++k)
+                    byte(first + k * step);
+            }
+            byte(last);
+        }
+    }
+    return state;
+}
+
+// stretchLoop with its form chosen for q and the step.
+inline int64_t stretchLoopFor(int64_t state, int32_t stretches, int64_t longer, int64_t shorter,
+                              int32_t q, int32_t step, int32_t jump, uint8_t color) {
+    const auto loop = [&]<int kStep, int kFixed>() {
+        return stretchLoop<kStep, kFixed>(state, stretches, longer, shorter, q, step, jump, color);
+    };
+    if (step == 1 || step == -1) {
+        const bool forward = step == 1;
+        if (q < 4)
+            return forward ? loop.template operator()<1, 2>() : loop.template operator()<-1, 2>();
+        if (q < 8)
+            return forward ? loop.template operator()<1, 4>() : loop.template operator()<-1, 4>();
+        return forward ? loop.template operator()<1, 0>() : loop.template operator()<-1, 0>();
+    }
+    switch (q) {
+        case 2:
+            return loop.template operator()<0, 2>();
+        case 3:
+            return loop.template operator()<0, 3>();
+        case 4:
+            return loop.template operator()<0, 4>();
+        case 5:
+            return loop.template operator()<0, 5>();
+        case 6:
+            return loop.template operator()<0, 6>();
+        case 7:
+            return loop.template operator()<0, 7>();
+        case 8:
+            return loop.template operator()<0, 8>();
+        default:
+            return loop.template operator()<0, 0>();
+    }
+}
+
+// The `count` pixels of an error-term walk from `offset` on, painted a stretch at a time: with
+// the error term s (0 <= s < m) each pixel is followed by a `step`, except when s + n reaches m
+// (then s -= m), where it is followed by a `jump`; 2 * n <= m, so the jumps come at most every
+// second step. With m = q * n + r every stretch after the first is q pixels long, or q + 1 when
+// s < r, with s staying below n.
+inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32_t n, int32_t step,
+                      int32_t jump, uint8_t color) {
+    // The jumps after the first count - 1 pixels, the stretches that end before the last pixel;
+    // a whole line has n of them. Below 2^31: count <= 65536 and n <= 32767.
+    const auto jumps = count == m + 1
+                           ? n
+                           : static_cast<int32_t>(
+                                 (static_cast<uint32_t>(s) + static_cast<uint32_t>(count - 1) * n) /
+                                 static_cast<uint32_t>(m));
+    if (jumps == 0) {
+        stretch(offset, step, count, color);
+        return;
+    }
+    // The first stretch ends with the first jump, after the smallest j with s + j * n >= m.
+    const int32_t first = (m - s + n - 1) / n;
+    stretch(offset, step, first, color);
+    const int32_t q = m / n;
+    const int32_t r = m - q * n;
+    const int32_t shortMove = (q - 1) * step + jump;  // to the next stretch's first pixel
+    const int64_t longer = packedStretch(n - r, q + 1, shortMove + step);
+    const int64_t shorter = packedStretch(-r, q, shortMove);
+    int64_t state = packedStretch(s + first * n - m - r, first, offset + (first - 1) * step + jump);
+    state = stretchLoopFor(state, jumps - 1, longer, shorter, q, step, jump, color);
+    // The last stretch, up to the last pixel: no jump among its pixels.
+    const auto index = static_cast<int32_t>((state >> 16) & 0xFFFF);
+    stretch(static_cast<int32_t>(state & 0xFFFF), step, count - index, color);
+}
+
+// Runs shorter than this are painted a pixel a step: setting up the stretches costs more.
+inline constexpr int32_t kStretchRunFrom = 8;
 
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
 // With 32-bit arithmetic every pair of 16-bit end points works: |u|, |v| <= 65535 and the error
@@ -234,12 +391,22 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             if (j < run) run = j;
         }
     }
-    // The run needs no clipping: step an offset. One small loop, since the DOS program has to fit
-    // in 6 KiB; painting a stretch at a time with wide stores along rows is faster on the host
-    // but takes several loops.
+    // The run needs no clipping: step an offset.
     int32_t offset = offsetTable[y] + x;
     const int32_t straight = d2x + d2y * kWidth;
     const int32_t diagonal = d1x + d1y * kWidth;
+    if (!kSmall && run >= kStretchRunFrom) {
+        // A line that moves along its shorter axis on at most every second step is painted in
+        // straight stretches that a diagonal step joins. A steeper one is painted in diagonal
+        // stretches that a straight step joins: the same walk, seen from the other side, has the
+        // error term m - 1 - s, which grows by m - n and passes m exactly on the straight steps.
+        if (2 * n <= m)
+            stretches(offset, s, run, m, n, straight, diagonal, color);
+        else
+            stretches(offset, m - 1 - s, run, m, m - n, diagonal, straight, color);
+        return;
+    }
+    // The small form: one loop of a pixel a step.
     for (int32_t i = 0; i < run; ++i) {
         pc::storeByte(static_cast<uint16_t>(offset), color);
         s += n;
@@ -440,7 +607,6 @@ void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
 template <bool kSmall>
 void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = circleLastStep(radius);
-    const int32_t rd2 = int32_t{radius} * radius;
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
     // from the centre, 320 a row, once initVgafx has filled the table.
     const bool whole = tableFilled() && radius >= 0 && x - radius >= 0 && x + radius < kWidth &&
@@ -449,22 +615,15 @@ void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
         wholeCircle(offsetTable[y] + x, xl, radius, color);
         return;
     }
-    // The truncated square root of rd2 - i * i only shrinks as i grows, so it is found by
-    // counting down from the last one: c * c <= rd2 - i * i < (c + 1) * (c + 1). Below 2^30 that
-    // is exactly what truncating the double square root gives.
-    int32_t c = radius < 0 ? -int32_t{radius} : radius;
-    for (int32_t i = 0; i <= xl; ++i) {
-        const int32_t square = rd2 - i * i;
-        c -= c * c > square;  // one step down or none, without a branch
-        while (c * c > square)
-            --c;  // a larger drop (no 16-bit radius has one) still works
-        // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a
-        // point onto the far side of the coordinate range.
+    // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a point
+    // onto the far side of the coordinate range.
+    const int32_t r = radius < 0 ? -int32_t{radius} : radius;
+    circleSteps(r, xl, [x, y, color](int32_t i, int32_t c) {
         plotPair(x, i, y - c, color);
         plotPair(x, c, y - i, color);
         plotPair(x, i, y + c, color);
         plotPair(x, c, y + i, color);
-    }
+    });
 }
 
 }  // namespace vgafx_detail

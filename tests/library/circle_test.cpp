@@ -90,6 +90,29 @@ TEST(CircleLastStep, EqualsTheTruncatedDoubleProductForEveryRadius) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// The library's walk steps the root down by at most one per step; for every 16-bit radius, at
+// every step up to the last, its root must be the truncated square root: c * c <= r * r - i * i <
+// (c + 1) * (c + 1).
+TEST(CircleSteps, GiveTheTruncatedSquareRootAtEveryStepOfEveryRadius) {
+    int mismatches = 0;
+    for (int32_t r = 0; r <= INT16_MAX; ++r) {
+        const int32_t last = vgafx_detail::circleLastStep(static_cast<int16_t>(r));
+        int32_t expectedStep = 0;
+        vgafx_detail::circleSteps(r, last, [&](int32_t i, int32_t c) {
+            const int64_t square = int64_t{r} * r - int64_t{i} * i;
+            const bool root = int64_t{c} * c <= square && square < (int64_t{c} + 1) * (c + 1);
+            if ((i != expectedStep || !root) && ++mismatches <= 10) {
+                ADD_FAILURE() << "radius " << r << ", step " << i << " (expected step "
+                              << expectedStep << "): root " << c;
+            }
+            ++expectedStep;
+        });
+        if (expectedStep != last + 1 && ++mismatches <= 10)
+            ADD_FAILURE() << "radius " << r << ": " << expectedStep << " steps, not " << last + 1;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // True when every painted pixel can be reached from `start` through painted 8-neighbours.
 bool paintedPixelsConnected(const std::span<const uint8_t> screen, model::Point start) {
     std::vector<bool> seen(screen.size(), false);
