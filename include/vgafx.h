@@ -252,6 +252,157 @@ inline void cutCircleOnSides(int32_t centre, AxisCut columns, AxisCut rows, int3
     }
 }
 
+// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
+inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
+    for (int32_t k = 0; k < count; ++k, offset += step)
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+}
+
+// Paints the `count` neighbouring bytes from `low` on: words, and a byte for an odd count.
+inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color | (color << 8));
+    pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(count >> 1));
+    if (count & 1) pc::storeByte(static_cast<uint16_t>(low + count - 1), color);
+}
+
+// Paints `count` pixels in a straight line from `offset` on, `step` bytes apart: along a row
+// (`step` 1 or -1) as neighbouring bytes, otherwise one by one.
+inline void stretch(int32_t offset, int32_t step, int32_t count, uint8_t color) {
+    if (step == 1)
+        rowBytes(offset, count, color);
+    else if (step == -1)
+        rowBytes(offset - (count - 1), count, color);
+    else
+        straightPixels(offset, step, count, color);
+}
+
+// The state of the stretch loop below in one signed 64-bit number, so that one addition moves it
+// on by a whole stretch: the error term less r in bits 32 and up (its sign is the number's), the
+// index of the stretch's first pixel in bits 16 to 31 and that pixel's offset in bits 0 to 15.
+// The two low fields stay within 0 ... 65535 (an index below 65536, an offset on the screen), so
+// no addition borrows from or carries into the field above.
+inline int64_t packedStretch(int32_t errorLessR, int32_t index, int32_t offset) {
+    return int64_t{errorLessR} * 0x100000000 + int64_t{index} * 0x10000 + offset;
+}
+
+// The complete stretches of a walk after its first, each of q or q + 1 pixels `step` apart and
+// followed by a `jump`: `state` (packedStretch) is at the first pixel of the first of them, and
+// each stretch moves it on by `longer` when its error term is below r, else by `shorter`. The
+// last pixel of a stretch is one `jump` before the first of the next, so no stretch needs its
+// length. kStep is the step along a row (1 or -1), where the stretch's bytes are stored as words
+// that may overlap: kFixed of them (2 when q is 2 or 3, 4 when q is 4 ... 7), or for 0 the first
+// q / 2 words as one run and the last word. For any other step (kStep 0) the first kFixed = q
+// pixels (for 0, a loop of q) are stored and then the last one, which may be the q-th again.
+// Storing a pixel twice or in another order leaves the same screen: a line has one colour.
+// Returns the state after them.
+template <int kStep, int kFixed>
+int64_t stretchLoop(int64_t state, int32_t stretches, int64_t longer, int64_t shorter, int32_t q,
+                    int32_t step, int32_t jump, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color | (color << 8));
+    const auto byte = [color](int64_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
+    const auto word = [c](int64_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
+    for (; stretches > 0; --stretches) {
+        const int64_t first = state;
+        state += state < 0 ? longer : shorter;
+        const int64_t last = state - jump;
+        if constexpr (kStep != 0) {
+            // The stretch's bytes run from `low` to `high`, in whichever direction it was drawn.
+            const int64_t low = kStep > 0 ? first : last;
+            const int64_t high = kStep > 0 ? last : first;
+            if constexpr (kFixed == 0) {
+                pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(q >> 1));
+            } else {
+                word(low);
+                if constexpr (kFixed == 4) {
+                    word(low + 2);
+                    word(high - 3);
+                }
+            }
+            word(high - 1);
+        } else {
+            if constexpr (kFixed == 0) {
+                for (int32_t k = 0; k < q; ++k)
+                    byte(first + k * step);
+            } else {
+                for (int32_t k = 0; k < kFixed; ++k)
+                    byte(first + k * step);
+            }
+            byte(last);
+        }
+    }
+    return state;
+}
+
+// stretchLoop with its form chosen for q and the step.
+inline int64_t stretchLoopFor(int64_t state, int32_t stretches, int64_t longer, int64_t shorter,
+                              int32_t q, int32_t step, int32_t jump, uint8_t color) {
+    const auto loop = [&]<int kStep, int kFixed>() {
+        return stretchLoop<kStep, kFixed>(state, stretches, longer, shorter, q, step, jump, color);
+    };
+    if (step == 1 || step == -1) {
+        const bool forward = step == 1;
+        if (q < 4)
+            return forward ? loop.template operator()<1, 2>() : loop.template operator()<-1, 2>();
+        if (q < 8)
+            return forward ? loop.template operator()<1, 4>() : loop.template operator()<-1, 4>();
+        return forward ? loop.template operator()<1, 0>() : loop.template operator()<-1, 0>();
+    }
+    switch (q) {
+        case 2:
+            return loop.template operator()<0, 2>();
+        case 3:
+            return loop.template operator()<0, 3>();
+        case 4:
+            return loop.template operator()<0, 4>();
+        case 5:
+            return loop.template operator()<0, 5>();
+        case 6:
+            return loop.template operator()<0, 6>();
+        case 7:
+            return loop.template operator()<0, 7>();
+        case 8:
+            return loop.template operator()<0, 8>();
+        default:
+            return loop.template operator()<0, 0>();
+    }
+}
+
+// The `count` pixels of an error-term walk from `offset` on, painted a stretch at a time: with
+// the error term s (0 <= s < m) each pixel is followed by a `step`, except when s + n reaches m
+// (then s -= m), where it is followed by a `jump`; 2 * n <= m, so the jumps come at most every
+// second step. With m = q * n + r every stretch after the first is q pixels long, or q + 1 when
+// s < r, with s staying below n.
+inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32_t n, int32_t step,
+                      int32_t jump, uint8_t color) {
+    // The jumps after the first count - 1 pixels, the stretches that end before the last pixel;
+    // a whole line has n of them. Below 2^31: count <= 65536 and n <= 32767.
+    const auto jumps = count == m + 1
+                           ? n
+                           : static_cast<int32_t>(
+                                 (static_cast<uint32_t>(s) + static_cast<uint32_t>(count - 1) * n) /
+                                 static_cast<uint32_t>(m));
+    if (jumps == 0) {
+        stretch(offset, step, count, color);
+        return;
+    }
+    // The first stretch ends with the first jump, after the smallest j with s + j * n >= m.
+    const int32_t first = (m - s + n - 1) / n;
+    stretch(offset, step, first, color);
+    const int32_t q = m / n;
+    const int32_t r = m - q * n;
+    const int32_t shortMove = (q - 1) * step + jump;  // to the next stretch's first pixel
+    const int64_t longer = packedStretch(n - r, q + 1, shortMove + step);
+    const int64_t shorter = packedStretch(-r, q, shortMove);
+    int64_t state = packedStretch(s + first * n - m - r, first, offset + (first - 1) * step + jump);
+    state = stretchLoopFor(state, jumps - 1, longer, shorter, q, step, jump, color);
+    // The last stretch, up to the last pixel: no jump among its pixels.
+    const auto index = static_cast<int32_t>((state >> 16) & 0xFFFF);
+    stretch(static_cast<int32_t>(state & 0xFFFF), step, count - index, color);
+}
+
+// Runs shorter than this are painted a pixel a step: setting up the stretches costs more.
+inline constexpr int32_t kStretchRunFrom = 8;
+
 // Error-term line from (x, y) to (x2, y2), both ends included, stepping along the longer axis.
 // With 32-bit arithmetic every pair of 16-bit end points works: |u|, |v| <= 65535 and the error
 // term stays below 2m, so nothing wraps and the loop runs at most 65536 times.
@@ -318,12 +469,22 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             if (j < run) run = j;
         }
     }
-    // The run needs no clipping: step an offset. One small loop, since the DOS program has to fit
-    // in 6 KiB; painting a stretch at a time with wide stores along rows is faster on the host
-    // but takes several loops.
+    // The run needs no clipping: step an offset.
     int32_t offset = offsetTable[y] + x;
     const int32_t straight = d2x + d2y * kWidth;
     const int32_t diagonal = d1x + d1y * kWidth;
+    if (!kSmall && run >= kStretchRunFrom) {
+        // A line that moves along its shorter axis on at most every second step is painted in
+        // straight stretches that a diagonal step joins. A steeper one is painted in diagonal
+        // stretches that a straight step joins: the same walk, seen from the other side, has the
+        // error term m - 1 - s, which grows by m - n and passes m exactly on the straight steps.
+        if (2 * n <= m)
+            stretches(offset, s, run, m, n, straight, diagonal, color);
+        else
+            stretches(offset, m - 1 - s, run, m, m - n, diagonal, straight, color);
+        return;
+    }
+    // The small form: one loop of a pixel a step.
     for (int32_t i = 0; i < run; ++i) {
         pc::storeByte(static_cast<uint16_t>(offset), color);
         s += n;
@@ -355,12 +516,73 @@ inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color
     if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
+// Columns first ... end - 1 of a row: what a span, a bar or an outline's edges cover once clipped.
+struct Columns {
+    int32_t first;
+    int32_t end;  // one past the last
+    int32_t pixels() const { return end - first; }
+};
+
+// Clips the columns x ... x + width - 1 to the screen, in 32-bit arithmetic; false when none
+// is left (also for a width of 0 or less).
+inline bool clipColumns(int32_t x, int32_t width, Columns& columns) {
+    columns.first = x < 0 ? 0 : x;
+    columns.end = x + width > kWidth ? kWidth : x + width;
+    return width > 0 && columns.first < columns.end;
+}
+
+// The start of row y (0 <= y < 200) as offsetTable has it: y * 320 once initVgafx has filled
+// it, 0 before. Computed rather than loaded, so that the compiler sees every row end at 64000 or
+// below and drops the word stores' test for the end of the segment.
+inline int32_t rowStart(int32_t y) {
+    return tableFilled() ? y * kWidth : 0;
+}
+
+// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
+// words as one run for the PC, then the odd last byte.
+[[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color * 0x0101);
+    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
+    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+}
+
+// Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
+// if pixels >> 1 (the words of a row) lies in kLow ... kHigh - 1, and says whether it did. Within
+// the loop the compiler then knows the range of the words, and of the PC's word stores, inlined,
+// keeps only what that range needs: the branches on the length are taken once per bar.
+template <int32_t kLow, int32_t kHigh>
+bool fillRowsOfWords(int32_t first, int32_t last, int32_t pixels, uint8_t color) {
+    const int32_t words = pixels >> 1;
+    if (words < kLow || words >= kHigh) return false;
+    for (int32_t offset = first; offset <= last; offset += kWidth)
+        fillPixels(offset, pixels, color);
+    return true;
+}
+
+// The rows of a bar, all of one width: its loop is picked once by the number of words in a row,
+// in ranges that double, the way a PC picks its stores for a run.
+inline void fillRows(int32_t first, int32_t last, int32_t pixels, uint8_t color) {
+    fillRowsOfWords<0, 2>(first, last, pixels, color) ||
+        fillRowsOfWords<2, 4>(first, last, pixels, color) ||
+        fillRowsOfWords<4, 8>(first, last, pixels, color) ||
+        fillRowsOfWords<8, 16>(first, last, pixels, color) ||
+        fillRowsOfWords<16, 32>(first, last, pixels, color) ||
+        fillRowsOfWords<32, kWidth>(first, last, pixels, color);
+}
+
 // A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
-// span of an on-screen row is painted on row 0.
+// span of an on-screen row is painted on row 0. The small form is spanOnFilledTable; the fast one
+// clips the columns on its own and computes the row start once.
 template <bool kSmall>
 void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight) return;
-    spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
+    if constexpr (kSmall) {
+        spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
+    } else {
+        Columns columns;
+        if (!clipColumns(x, width, columns)) return;
+        fillPixels(rowStart(y) + columns.first, columns.pixels(), color);
+    }
 }
 
 // Paints column x from row y to row y2, both included, in either order: the pixels of the
@@ -376,6 +598,31 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
     }
 }
 
+// Rows top ... bottom, both included, of the two columns a and b (either may be off the screen;
+// a side off it paints nothing). Once initVgafx has filled offsetTable, one loop steps the offset
+// by a row and stores both pixels of a row; a side off the screen is replaced by the other, whose
+// pixel is then stored twice, so that the loop has no test. Before, each column as offsetTable
+// puts it.
+inline void twoColumns(int32_t a, int32_t b, int32_t top, int32_t bottom, uint8_t color) {
+    if (top < 0) top = 0;
+    if (bottom >= kHeight) bottom = kHeight - 1;
+    if (top > bottom) return;
+    const bool aOn = 0 <= a && a < kWidth;
+    const bool bOn = 0 <= b && b < kWidth;
+    if (!tableFilled() || !(aOn || bOn)) {
+        column(a, top, bottom, color);
+        column(b, top, bottom, color);
+        return;
+    }
+    const int32_t left = aOn ? a : b;
+    const int32_t right = bOn ? b : a;
+    const int32_t stop = bottom * kWidth;
+    for (int32_t row = top * kWidth; row <= stop; row += kWidth) {
+        pc::storeByte(static_cast<uint16_t>(row + left), color);
+        pc::storeByte(static_cast<uint16_t>(row + right), color);
+    }
+}
+
 // The last step of a circle of the given radius: radius x 0.707107 truncated toward zero, in
 // whole numbers, so that no PC needs floating point. 3037001440 / 2^32 is close enough to the
 // double nearest 0.707107 that the top half of the 64-bit product is the truncated product for
@@ -387,18 +634,30 @@ inline int32_t circleLastStep(int16_t radius) {
     return radius < 0 ? -scaled : scaled;
 }
 
-// drawRect: the two edges as spans, the two sides as columns.
+// drawRect: the two edges as spans, the two sides as columns. The fast form clips the edges'
+// columns once for both and paints the two sides in one loop.
 template <bool kSmall>
 void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     const int32_t bottom = int32_t{y} + height;
     const int32_t right = int32_t{x} + width;
-    span<kSmall>(x, y, width, color);
-    span<kSmall>(x, bottom, width, color);
-    column(x, y, bottom, color);
-    column(right, y, bottom, color);
+    if constexpr (kSmall) {
+        span<kSmall>(x, y, width, color);
+        span<kSmall>(x, bottom, width, color);
+        column(x, y, bottom, color);
+        column(right, y, bottom, color);
+    } else {
+        Columns edge;
+        if (clipColumns(x, width, edge)) {
+            if (0 <= y && y < kHeight) fillPixels(rowStart(y) + edge.first, edge.pixels(), color);
+            if (0 <= bottom && bottom < kHeight)
+                fillPixels(rowStart(bottom) + edge.first, edge.pixels(), color);
+        }
+        twoColumns(x, right, y < bottom ? y : bottom, y < bottom ? bottom : y, color);
+    }
 }
 
-// drawBar: one span per row on the screen.
+// drawBar: one span per row on the screen. The small form clips every row's span again; the fast
+// one clips the columns once and then steps the offset a row at a time.
 template <bool kSmall>
 void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     // Only rows that lie on the screen are visited, so the work is bounded by the screen.
@@ -406,12 +665,20 @@ void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     int32_t end = int32_t{y} + height;
     if (top < 0) top = 0;
     if (end > kHeight) end = kHeight;
-    if (!tableFilled()) {  // before initVgafx every row lands on row 0
-        if (top < end) span<kSmall>(x, 0, width, color);
-        return;
+    if constexpr (kSmall) {
+        if (!tableFilled()) {  // before initVgafx every row lands on row 0
+            if (top < end) span<kSmall>(x, 0, width, color);
+            return;
+        }
+        for (int32_t row = top; row < end; ++row)
+            spanOnFilledTable(x, row, width, color);
+    } else {
+        Columns columns;
+        if (top >= end || !clipColumns(x, width, columns)) return;
+        if (!tableFilled()) end = top + 1;  // every row lands on row 0: paint it once
+        fillRows(rowStart(top) + columns.first, rowStart(end - 1) + columns.first, columns.pixels(),
+                 color);
     }
-    for (int32_t row = top; row < end; ++row)
-        spanOnFilledTable(x, row, width, color);
 }
 
 // drawCircle: the whole-circle loop when it fits the screen, else each point clipped.

@@ -187,26 +187,30 @@ TEST(WordStores, AreLittleEndianAndWrapAtTheSegmentEnd) {
 }
 
 // A run of word stores: the same bytes as that many single word stores, for every length up to
-// past two blocks of eight, at even and odd offsets, up to and over the end of the segment.
+// past four blocks of eight, at even and odd offsets, up to and over the end of the segment;
+// with two different bytes, and with two equal ones, which a PC may store as a byte fill.
 TEST(WordStores, RunsStoreWhatSingleWordStoresWould) {
     std::vector<std::pair<uint16_t, uint16_t>> runs;  // offset, count
-    for (const uint16_t offset : {0, 1, 100, 63981, 0xFFDF, 0xFFE0, 0xFFF0, 0xFFFE, 0xFFFF}) {
-        for (uint16_t count = 0; count <= 40; ++count)
+    for (const uint16_t offset : {0, 1, 100, 63981, 0xFFBF, 0xFFC0, 0xFFF0, 0xFFFE, 0xFFFF}) {
+        for (uint16_t count = 0; count <= 72; ++count)
             runs.emplace_back(offset, count);
     }
     runs.emplace_back(7, 32000);   // the whole screen
     runs.emplace_back(12, 40000);  // more than the segment: wraps and goes on
-    for (const auto& [offset, count] : runs) {
-        initVgafx();
-        pc::storeWords(offset, 0xA15E, count);
-        std::vector<uint8_t> expected(pc::kSegmentBytes, 0);
-        for (uint32_t i = 0; i < count; ++i) {
-            expected[(offset + 2 * i) & 0xFFFF] = 0x5E;
-            expected[(offset + 2 * i + 1) & 0xFFFF] = 0xA1;
+    for (const uint16_t value : {0xA15E, 0x5E5E}) {
+        for (const auto& [offset, count] : runs) {
+            initVgafx();
+            pc::storeWords(offset, value, count);
+            std::vector<uint8_t> expected(pc::kSegmentBytes, 0);
+            for (uint32_t i = 0; i < count; ++i) {
+                expected[(offset + 2 * i) & 0xFFFF] = static_cast<uint8_t>(value);
+                expected[(offset + 2 * i + 1) & 0xFFFF] = static_cast<uint8_t>(value >> 8);
+            }
+            const auto memory = pc::videoMemory();
+            ASSERT_TRUE(std::equal(memory.begin(), memory.end(), expected.begin()))
+                << count << " words of " << std::hex << value << std::dec << " at offset "
+                << offset;
         }
-        const auto memory = pc::videoMemory();
-        ASSERT_TRUE(std::equal(memory.begin(), memory.end(), expected.begin()))
-            << count << " words at offset " << offset;
     }
 }
 
@@ -219,8 +223,60 @@ std::vector<Shape> pixelShapes() {
     return shapes;
 }
 
+// Lines whose stretches between two moves of the shorter axis have the lengths at which the
+// painting of a stretch changes its stores (1, 2, 3, 4, 7, 8, 9, 16, 17, with the remainders
+// around them), and slopes just below, on and above 1/2 and 1, in all eight octants: from the
+// middle of the screen, from near each edge so that they leave it in the middle of a stretch,
+// and stretched out to tens of thousands of pixels across the screen.
+std::vector<Shape> stretchLineShapes() {
+    std::vector<std::pair<int, int>> lengths;  // longer and shorter extent
+    for (const int q : {1, 2, 3, 4, 7, 8, 9, 16, 17}) {
+        for (const int n : {1, 2, 3, 5, 11}) {
+            for (const int r : {0, 1, n - 1}) {
+                if (r < n) lengths.emplace_back(q * n + r, n);
+            }
+        }
+    }
+    for (const int n : {10, 33, 64, 99}) {
+        for (const int m : {2 * n - 1, 2 * n, 2 * n + 1, n + 1, n})
+            lengths.emplace_back(m, n);
+    }
+    const std::pair<int, int> starts[] = {{160, 100}, {2, 3},     {317, 196}, {300, 100},
+                                          {20, 100},  {160, 190}, {160, 8}};
+    std::vector<Shape> shapes;
+    uint8_t color = 1;
+    const auto add = [&](int x, int y, int dx, int dy) {
+        const auto fits = [](int v) { return v >= INT16_MIN && v <= INT16_MAX; };
+        if (!fits(x) || !fits(y) || !fits(x + dx) || !fits(y + dy)) return;
+        shapes.push_back({Kind::Line, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                          static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy), color});
+        color = static_cast<uint8_t>(color % 255 + 1);
+    };
+    for (const auto& [m, n] : lengths) {
+        for (const bool alongX : {true, false}) {
+            for (const int sx : {1, -1}) {
+                for (const int sy : {1, -1}) {
+                    const int dx = (alongX ? m : n) * sx;
+                    const int dy = (alongX ? n : m) * sy;
+                    for (const auto& [x, y] : starts)
+                        add(x, y, dx, dy);
+                    // The same slope over about 40000 steps, through the middle of the screen,
+                    // with a remainder that makes the stretches uneven.
+                    const int f = 40000 / m;
+                    const int ldx = (alongX ? m * f : n * f + 1) * sx;
+                    const int ldy = (alongX ? n * f + 1 : m * f) * sy;
+                    add(160 - ldx / 2, 100 - ldy / 2, ldx, ldy);
+                }
+            }
+        }
+    }
+    return shapes;
+}
+
 std::vector<Shape> lineShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Line, 20000, 400);
+    const std::vector<Shape> stretched = stretchLineShapes();
+    shapes.insert(shapes.end(), stretched.begin(), stretched.end());
     // Every pair of points on, just inside and just outside the four edges and corners.
     const int16_t xs[] = {-1, 0, 1, 160, 318, 319, 320};
     const int16_t ys[] = {-1, 0, 1, 100, 198, 199, 200};
