@@ -461,11 +461,12 @@ inline int32_t rowStart(int32_t y) {
 }
 
 // Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
-// words as one run for the PC, then the odd last byte.
+// words as one run for the PC, then the last byte, which is the odd one or else the last word's
+// high byte again: stored either way, the same pixels without a test.
 [[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
     const auto c = static_cast<uint16_t>(color * 0x0101);
     pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
-    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+    pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
 }
 
 // Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
@@ -523,21 +524,22 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
 // Rows top ... bottom, both included, of the two columns a and b (either may be off the screen;
 // a side off it paints nothing). Once initVgafx has filled offsetTable, one loop steps the offset
 // by a row and stores both pixels of a row; a side off the screen is replaced by the other, whose
-// pixel is then stored twice, so that the loop has no test. Before, each column as offsetTable
-// puts it.
+// pixel is then stored twice, so that the loop has no test. Before, or with both sides off the
+// screen, each column as offsetTable puts it.
 inline void twoColumns(int32_t a, int32_t b, int32_t top, int32_t bottom, uint8_t color) {
     if (top < 0) top = 0;
     if (bottom >= kHeight) bottom = kHeight - 1;
     if (top > bottom) return;
-    const bool aOn = 0 <= a && a < kWidth;
-    const bool bOn = 0 <= b && b < kWidth;
-    if (!tableFilled() || !(aOn || bOn)) {
+    const auto onScreen = [](int32_t x) { return 0 <= x && x < kWidth; };
+    const int32_t left = onScreen(a) ? a : b;
+    const int32_t right = onScreen(b) ? b : a;
+    // Tested here rather than through a and b, so that the compiler sees both offsets of a row
+    // stay below 64000 and leaves them unwrapped.
+    if (!tableFilled() || !onScreen(left) || !onScreen(right)) {
         column(a, top, bottom, color);
         column(b, top, bottom, color);
         return;
     }
-    const int32_t left = aOn ? a : b;
-    const int32_t right = bOn ? b : a;
     const int32_t stop = bottom * kWidth;
     for (int32_t row = top * kWidth; row <= stop; row += kWidth) {
         pc::storeByte(static_cast<uint16_t>(row + left), color);
