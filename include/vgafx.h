@@ -538,13 +538,13 @@ inline int32_t rowStart(int32_t y) {
     return tableFilled() ? y * kWidth : 0;
 }
 
-// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
-// words as one run for the PC, then the last byte, which is the odd one or else the last word's
-// high byte again: stored either way, the same pixels without a test.
+// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: the last
+// byte, then the words as one run for the PC. The last byte is the odd one, or else the last
+// word's high byte, stored again by the run: stored either way, the same pixels without a test.
 [[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
     const auto c = static_cast<uint16_t>(color * 0x0101);
-    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
     pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
 }
 
 // Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
