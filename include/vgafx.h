@@ -174,17 +174,36 @@ inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) 
     });
 }
 
-// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
+// Paints `count` pixels from `offset` on, each `step` bytes after the one before: four at a time,
+// then the rest one by one.
 inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
-    for (int32_t k = 0; k < count; ++k, offset += step)
-        pc::storeByte(static_cast<uint16_t>(offset), color);
+    const auto byte = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
+    for (; count >= 4; count -= 4, offset += 4 * step) {
+        byte(offset);
+        byte(offset + step);
+        byte(offset + 2 * step);
+        byte(offset + 3 * step);
+    }
+    for (; count > 0; --count, offset += step)
+        byte(offset);
 }
 
-// Paints the `count` neighbouring bytes from `low` on: words, and a byte for an odd count.
+// Paints the `count` neighbouring bytes from `low` on: a few as words, the last one overlapping
+// the one before for an odd count; 16 or more as one run of words and a byte for an odd count.
 inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
     const auto c = static_cast<uint16_t>(color | (color << 8));
-    pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(count >> 1));
-    if (count & 1) pc::storeByte(static_cast<uint16_t>(low + count - 1), color);
+    if (count >= 16) {
+        pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(count >> 1));
+        if (count & 1) pc::storeByte(static_cast<uint16_t>(low + count - 1), color);
+        return;
+    }
+    if (count < 2) {
+        if (count == 1) pc::storeByte(static_cast<uint16_t>(low), color);
+        return;
+    }
+    for (int32_t k = 0; k < count - 2; k += 2)
+        pc::storeWord(static_cast<uint16_t>(low + k), c);
+    pc::storeWord(static_cast<uint16_t>(low + count - 2), c);
 }
 
 // Paints `count` pixels in a straight line from `offset` on, `step` bytes apart: along a row
@@ -223,15 +242,20 @@ int64_t stretchLoop(int64_t state, int32_t stretches, int64_t longer, int64_t sh
     const auto c = static_cast<uint16_t>(color | (color << 8));
     const auto byte = [color](int64_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
     const auto word = [c](int64_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
-    for (; stretches > 0; --stretches) {
-        const int64_t first = state;
-        state += state < 0 ? longer : shorter;
-        const int64_t last = state - jump;
+    // Paints the stretch that starts at `first` and returns the state at the next one.
+    const auto one = [&](const int64_t first) {
+        const int64_t next = first + (first < 0 ? longer : shorter);
+        const int64_t last = next - jump;
         if constexpr (kStep != 0) {
             // The stretch's bytes run from `low` to `high`, in whichever direction it was drawn.
             const int64_t low = kStep > 0 ? first : last;
             const int64_t high = kStep > 0 ? last : first;
-            if constexpr (kFixed == 0) {
+            if constexpr (kFixed == 1) {  // q = 2: two or three bytes
+                byte(first);
+                byte(first + kStep);
+                byte(last);
+                return next;
+            } else if constexpr (kFixed == 0) {
                 pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(q >> 1));
             } else {
                 word(low);
@@ -243,15 +267,18 @@ int64_t stretchLoop(int64_t state, int32_t stretches, int64_t longer, int64_t sh
             word(high - 1);
         } else {
             if constexpr (kFixed == 0) {
-                for (int32_t k = 0; k < q; ++k)
-                    byte(first + k * step);
+                straightPixels(static_cast<int32_t>(first & 0xFFFF), step, q, color);
             } else {
                 for (int32_t k = 0; k < kFixed; ++k)
                     byte(first + k * step);
             }
             byte(last);
         }
-    }
+        return next;
+    };
+    for (; stretches >= 2; stretches -= 2)
+        state = one(one(state));
+    if (stretches > 0) state = one(state);
     return state;
 }
 
@@ -263,6 +290,8 @@ inline int64_t stretchLoopFor(int64_t state, int32_t stretches, int64_t longer, 
     };
     if (step == 1 || step == -1) {
         const bool forward = step == 1;
+        if (q == 2)
+            return forward ? loop.template operator()<1, 1>() : loop.template operator()<-1, 1>();
         if (q < 4)
             return forward ? loop.template operator()<1, 2>() : loop.template operator()<-1, 2>();
         if (q < 8)
