@@ -467,12 +467,73 @@ inline void spanOnFilledTable(int32_t x, int32_t y, int32_t width, uint8_t color
     if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offsetTable[y] + end - 1), color);
 }
 
+// Columns first ... end - 1 of a row: what a span, a bar or an outline's edges cover once clipped.
+struct Columns {
+    int32_t first;
+    int32_t end;  // one past the last
+    int32_t pixels() const { return end - first; }
+};
+
+// Clips the columns x ... x + width - 1 to the screen, in 32-bit arithmetic; false when none
+// is left (also for a width of 0 or less).
+inline bool clipColumns(int32_t x, int32_t width, Columns& columns) {
+    columns.first = x < 0 ? 0 : x;
+    columns.end = x + width > kWidth ? kWidth : x + width;
+    return width > 0 && columns.first < columns.end;
+}
+
+// The start of row y (0 <= y < 200) as offsetTable has it: y * 320 once initVgafx has filled
+// it, 0 before. Computed rather than loaded, so that the compiler sees every row end at 64000 or
+// below and drops the word stores' test for the end of the segment.
+inline int32_t rowStart(int32_t y) {
+    return tableFilled() ? y * kWidth : 0;
+}
+
+// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
+// words as one run for the PC, then the odd last byte.
+[[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color * 0x0101);
+    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
+    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+}
+
+// Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
+// if pixels >> 1 (the words of a row) lies in kLow ... kHigh - 1, and says whether it did. Within
+// the loop the compiler then knows the range of the words, and of the PC's word stores, inlined,
+// keeps only what that range needs: the branches on the length are taken once per bar.
+template <int32_t kLow, int32_t kHigh>
+bool fillRowsOfWords(int32_t first, int32_t last, int32_t pixels, uint8_t color) {
+    const int32_t words = pixels >> 1;
+    if (words < kLow || words >= kHigh) return false;
+    for (int32_t offset = first; offset <= last; offset += kWidth)
+        fillPixels(offset, pixels, color);
+    return true;
+}
+
+// The rows of a bar, all of one width: its loop is picked once by the number of words in a row,
+// in ranges that double, the way a PC picks its stores for a run.
+inline void fillRows(int32_t first, int32_t last, int32_t pixels, uint8_t color) {
+    fillRowsOfWords<0, 2>(first, last, pixels, color) ||
+        fillRowsOfWords<2, 4>(first, last, pixels, color) ||
+        fillRowsOfWords<4, 8>(first, last, pixels, color) ||
+        fillRowsOfWords<8, 16>(first, last, pixels, color) ||
+        fillRowsOfWords<16, 32>(first, last, pixels, color) ||
+        fillRowsOfWords<32, kWidth>(first, last, pixels, color);
+}
+
 // A span of row y wherever offsetTable puts it: before initVgafx every row starts at 0, so the
-// span of an on-screen row is painted on row 0.
+// span of an on-screen row is painted on row 0. The small form is spanOnFilledTable; the fast one
+// clips the columns on its own and computes the row start once.
 template <bool kSmall>
 void span(int32_t x, int32_t y, int32_t width, uint8_t color) {
     if (y < 0 || y >= kHeight) return;
-    spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
+    if constexpr (kSmall) {
+        spanOnFilledTable(x, tableFilled() ? y : 0, width, color);
+    } else {
+        Columns columns;
+        if (!clipColumns(x, width, columns)) return;
+        fillPixels(rowStart(y) + columns.first, columns.pixels(), color);
+    }
 }
 
 // Paints column x from row y to row y2, both included, in either order: the pixels of the
@@ -488,6 +549,31 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
     }
 }
 
+// Rows top ... bottom, both included, of the two columns a and b (either may be off the screen;
+// a side off it paints nothing). Once initVgafx has filled offsetTable, one loop steps the offset
+// by a row and stores both pixels of a row; a side off the screen is replaced by the other, whose
+// pixel is then stored twice, so that the loop has no test. Before, each column as offsetTable
+// puts it.
+inline void twoColumns(int32_t a, int32_t b, int32_t top, int32_t bottom, uint8_t color) {
+    if (top < 0) top = 0;
+    if (bottom >= kHeight) bottom = kHeight - 1;
+    if (top > bottom) return;
+    const bool aOn = 0 <= a && a < kWidth;
+    const bool bOn = 0 <= b && b < kWidth;
+    if (!tableFilled() || !(aOn || bOn)) {
+        column(a, top, bottom, color);
+        column(b, top, bottom, color);
+        return;
+    }
+    const int32_t left = aOn ? a : b;
+    const int32_t right = bOn ? b : a;
+    const int32_t stop = bottom * kWidth;
+    for (int32_t row = top * kWidth; row <= stop; row += kWidth) {
+        pc::storeByte(static_cast<uint16_t>(row + left), color);
+        pc::storeByte(static_cast<uint16_t>(row + right), color);
+    }
+}
+
 // The last step of a circle of the given radius: radius x 0.707107 truncated toward zero, in
 // whole numbers, so that no PC needs floating point. 3037001440 / 2^32 is close enough to the
 // double nearest 0.707107 that the top half of the 64-bit product is the truncated product for
@@ -499,18 +585,30 @@ inline int32_t circleLastStep(int16_t radius) {
     return radius < 0 ? -scaled : scaled;
 }
 
-// drawRect: the two edges as spans, the two sides as columns.
+// drawRect: the two edges as spans, the two sides as columns. The fast form clips the edges'
+// columns once for both and paints the two sides in one loop.
 template <bool kSmall>
 void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     const int32_t bottom = int32_t{y} + height;
     const int32_t right = int32_t{x} + width;
-    span<kSmall>(x, y, width, color);
-    span<kSmall>(x, bottom, width, color);
-    column(x, y, bottom, color);
-    column(right, y, bottom, color);
+    if constexpr (kSmall) {
+        span<kSmall>(x, y, width, color);
+        span<kSmall>(x, bottom, width, color);
+        column(x, y, bottom, color);
+        column(right, y, bottom, color);
+    } else {
+        Columns edge;
+        if (clipColumns(x, width, edge)) {
+            if (0 <= y && y < kHeight) fillPixels(rowStart(y) + edge.first, edge.pixels(), color);
+            if (0 <= bottom && bottom < kHeight)
+                fillPixels(rowStart(bottom) + edge.first, edge.pixels(), color);
+        }
+        twoColumns(x, right, y < bottom ? y : bottom, y < bottom ? bottom : y, color);
+    }
 }
 
-// drawBar: one span per row on the screen.
+// drawBar: one span per row on the screen. The small form clips every row's span again; the fast
+// one clips the columns once and then steps the offset a row at a time.
 template <bool kSmall>
 void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     // Only rows that lie on the screen are visited, so the work is bounded by the screen.
@@ -518,12 +616,20 @@ void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     int32_t end = int32_t{y} + height;
     if (top < 0) top = 0;
     if (end > kHeight) end = kHeight;
-    if (!tableFilled()) {  // before initVgafx every row lands on row 0
-        if (top < end) span<kSmall>(x, 0, width, color);
-        return;
+    if constexpr (kSmall) {
+        if (!tableFilled()) {  // before initVgafx every row lands on row 0
+            if (top < end) span<kSmall>(x, 0, width, color);
+            return;
+        }
+        for (int32_t row = top; row < end; ++row)
+            spanOnFilledTable(x, row, width, color);
+    } else {
+        Columns columns;
+        if (top >= end || !clipColumns(x, width, columns)) return;
+        if (!tableFilled()) end = top + 1;  // every row lands on row 0: paint it once
+        fillRows(rowStart(top) + columns.first, rowStart(end - 1) + columns.first, columns.pixels(),
+                 color);
     }
-    for (int32_t row = top; row < end; ++row)
-        spanOnFilledTable(x, row, width, color);
 }
 
 // drawCircle: the whole-circle loop when it fits the screen, else each point clipped.

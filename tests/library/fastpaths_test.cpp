@@ -187,26 +187,30 @@ TEST(WordStores, AreLittleEndianAndWrapAtTheSegmentEnd) {
 }
 
 // A run of word stores: the same bytes as that many single word stores, for every length up to
-// past two blocks of eight, at even and odd offsets, up to and over the end of the segment.
+// past four blocks of eight, at even and odd offsets, up to and over the end of the segment;
+// with two different bytes, and with two equal ones, which a PC may store as a byte fill.
 TEST(WordStores, RunsStoreWhatSingleWordStoresWould) {
     std::vector<std::pair<uint16_t, uint16_t>> runs;  // offset, count
-    for (const uint16_t offset : {0, 1, 100, 63981, 0xFFDF, 0xFFE0, 0xFFF0, 0xFFFE, 0xFFFF}) {
-        for (uint16_t count = 0; count <= 40; ++count)
+    for (const uint16_t offset : {0, 1, 100, 63981, 0xFFBF, 0xFFC0, 0xFFF0, 0xFFFE, 0xFFFF}) {
+        for (uint16_t count = 0; count <= 72; ++count)
             runs.emplace_back(offset, count);
     }
     runs.emplace_back(7, 32000);   // the whole screen
     runs.emplace_back(12, 40000);  // more than the segment: wraps and goes on
-    for (const auto& [offset, count] : runs) {
-        initVgafx();
-        pc::storeWords(offset, 0xA15E, count);
-        std::vector<uint8_t> expected(pc::kSegmentBytes, 0);
-        for (uint32_t i = 0; i < count; ++i) {
-            expected[(offset + 2 * i) & 0xFFFF] = 0x5E;
-            expected[(offset + 2 * i + 1) & 0xFFFF] = 0xA1;
+    for (const uint16_t value : {0xA15E, 0x5E5E}) {
+        for (const auto& [offset, count] : runs) {
+            initVgafx();
+            pc::storeWords(offset, value, count);
+            std::vector<uint8_t> expected(pc::kSegmentBytes, 0);
+            for (uint32_t i = 0; i < count; ++i) {
+                expected[(offset + 2 * i) & 0xFFFF] = static_cast<uint8_t>(value);
+                expected[(offset + 2 * i + 1) & 0xFFFF] = static_cast<uint8_t>(value >> 8);
+            }
+            const auto memory = pc::videoMemory();
+            ASSERT_TRUE(std::equal(memory.begin(), memory.end(), expected.begin()))
+                << count << " words of " << std::hex << value << std::dec << " at offset "
+                << offset;
         }
-        const auto memory = pc::videoMemory();
-        ASSERT_TRUE(std::equal(memory.begin(), memory.end(), expected.begin()))
-            << count << " words at offset " << offset;
     }
 }
 

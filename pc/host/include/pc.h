@@ -42,6 +42,31 @@ constexpr uint16_t littleEndian(uint16_t value) noexcept {
     }
     return value;
 }
+
+// Eight copies of the stored word in one 16-byte store (the compiler makes one of the eight).
+inline void storeEightWords(uint8_t* at, uint16_t stored) noexcept {
+    for (uint32_t k = 0; k < 16; k += 2)
+        std::memcpy(at + k, &stored, 2);
+}
+
+// Runs of this many words and more go to storeLongRun.
+inline constexpr uint16_t kLongRunWords = 32;
+
+// count >= kLongRunWords words of value from first on, all inside the segment. When the two
+// bytes are equal it is a byte fill, std::memset, which the C library makes with the widest
+// stores the processor has; else 16-byte blocks, the last one ending on the run's end. Out of
+// line, so that a loop of runs keeps its registers over the call to memset.
+[[gnu::noinline]] inline void storeLongRun(uint8_t* first, uint16_t value, uint16_t count) {
+    if (static_cast<uint8_t>(value >> 8) == static_cast<uint8_t>(value)) {
+        std::memset(first, value & 0xFF, 2u * count);
+        return;
+    }
+    const uint16_t stored = littleEndian(value);
+    uint8_t* const last = first + 2u * count;
+    for (uint8_t* at = first; last - at > 16; at += 16)
+        storeEightWords(at, stored);
+    storeEightWords(last - 16, stored);
+}
 }  // namespace detail
 
 // Byte store into segment A000h. Every 16-bit offset lies inside the segment.
@@ -64,31 +89,42 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
 }
 
 // count 16-bit little-endian stores of value at offset, offset + 2, ..., each exactly as
-// storeWord makes it. A run inside the segment goes in blocks of eight words, which the compiler
-// turns into one 16-byte store, and a run of eight or more ends with one more block over the
-// end of the last one; a run that reaches the end of the segment goes word by word, wrapping.
-inline void storeWords(uint16_t offset, uint16_t value, uint16_t count) noexcept {
+// storeWord makes it. A run inside the segment takes a few wide stores, one from each end,
+// which overlap unless they meet: two or four of 16 bytes from 8 words on, two of 8 or 4 bytes
+// below, one of 2 for a single word; a long run goes to detail::storeLongRun. A run that
+// reaches past the end of the segment goes word by word, wrapping.
+[[gnu::always_inline]] inline void storeWords(uint16_t offset, uint16_t value,
+                                              uint16_t count) noexcept {
     const uint32_t end = uint32_t{offset} + 2u * count;
-    if (end > kSegmentBytes) {
+    if (end > kSegmentBytes) [[unlikely]] {
         for (; count != 0; --count, offset = static_cast<uint16_t>(offset + 2))
             storeWord(offset, value);
         return;
     }
+    uint8_t* const first = detail::segmentA000.bytes + offset;
+    uint8_t* const last = detail::segmentA000.bytes + end;  // one past the run
     const uint16_t stored = detail::littleEndian(value);
-    uint8_t* const bytes = detail::segmentA000.bytes;
-    const auto block = [bytes, stored](uint32_t at) {
-        for (uint32_t k = 0; k < 16; k += 2)
-            std::memcpy(bytes + at + k, &stored, 2);
-    };
-    uint32_t o = offset;
-    for (; o + 16 <= end; o += 16)
-        block(o);
-    if (o != end && count >= 8) {
-        block(end - 16);
-        return;
+    if (count >= detail::kLongRunWords) {
+        detail::storeLongRun(first, value, count);
+    } else if (count >= 16) {
+        detail::storeEightWords(first, stored);
+        detail::storeEightWords(first + 16, stored);
+        detail::storeEightWords(last - 32, stored);
+        detail::storeEightWords(last - 16, stored);
+    } else if (count >= 8) {
+        detail::storeEightWords(first, stored);
+        detail::storeEightWords(last - 16, stored);
+    } else if (count >= 4) {
+        const uint64_t four = stored * uint64_t{0x0001'0001'0001'0001};
+        std::memcpy(first, &four, 8);
+        std::memcpy(last - 8, &four, 8);
+    } else if (count >= 2) {
+        const uint32_t two = stored * uint32_t{0x0001'0001};
+        std::memcpy(first, &two, 4);
+        std::memcpy(last - 4, &two, 4);
+    } else if (count == 1) {
+        std::memcpy(first, &stored, 2);
     }
-    for (; o < end; o += 2)
-        std::memcpy(bytes + o, &stored, 2);
 }
 
 // INT 10h AH=00h: 13h enters the 320 x 200 x 256 graphics mode (segment cleared, default
