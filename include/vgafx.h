@@ -174,6 +174,84 @@ inline void wholeCircle(int32_t centre, int32_t last, int32_t r, uint8_t color) 
     });
 }
 
+// How the screen cuts a circle along one axis: `side` 0 when the axis holds all of it, -1 or 1 when
+// only the edge on that side of the centre cuts it, the centre lying on the screen `reach` pixels
+// before that edge. `fits` is false for any other circle: cut by both edges, or its centre off the
+// screen.
+struct AxisCut {
+    bool fits;
+    int32_t side;
+    int32_t reach;
+};
+
+inline AxisCut axisCut(int32_t at, int32_t r, int32_t size) {
+    const bool low = at - r < 0;
+    const bool high = at + r >= size;
+    const bool fits = 0 <= at && at < size && !(low && high);
+    return {fits, low ? -1 : (high ? 1 : 0), low ? at : size - 1 - at};
+}
+
+// The circle of radius 0 <= r < 200 around the pixel at offset `centre`, on the screen, that each
+// axis either holds whole (kX or kY 0) or cuts on the side kX or kY (-1 or 1) only, reachX or
+// reachY pixels from the centre. On each axis the points on the far side from the cut need no
+// test, and those on the near side lie on the screen when their distance along the axis is at
+// most the reach: over the first steps for a distance of i, over the last ones for one of c.
+template <int kX, int kY>
+void cutCircle(int32_t centre, int32_t reachX, int32_t reachY, int32_t last, int32_t r,
+               uint8_t color) {
+    constexpr int32_t kTowardX = kX == 0 ? 1 : kX;
+    constexpr int32_t kTowardY = (kY == 0 ? 1 : kY) * kWidth;
+    const auto store = [color](int32_t offset) {
+        pc::storeByte(static_cast<uint16_t>(offset), color);
+    };
+    circleSteps(r, last, [=](int32_t i, int32_t c) {
+        const bool iNearX = kX == 0 || i <= reachX;
+        const bool cNearX = kX == 0 || c <= reachX;
+        const bool iNearY = kY == 0 || i <= reachY;
+        const bool cNearY = kY == 0 || c <= reachY;
+        const int32_t iX = i * kTowardX;
+        const int32_t cX = c * kTowardX;
+        const int32_t iY = i * kTowardY;
+        const int32_t cY = c * kTowardY;
+        store(centre - iX - cY);  // away from both cuts
+        store(centre - cX - iY);
+        if (iNearX) store(centre + iX - cY);  // towards the cut along x
+        if (cNearX) store(centre + cX - iY);
+        if (cNearY) store(centre - iX + cY);  // towards the cut along y
+        if (iNearY) store(centre - cX + iY);
+        if (iNearX && cNearY) store(centre + iX + cY);  // towards both
+        if (cNearX && iNearY) store(centre + cX + iY);
+    });
+}
+
+// The circle of cutCircle, or wholeCircle's when neither axis cuts it, with the sides of the cuts
+// as template arguments: case 3 * (columns.side + 1) + rows.side + 1.
+inline void cutCircleOnSides(int32_t centre, AxisCut columns, AxisCut rows, int32_t last, int32_t r,
+                             uint8_t color) {
+    const int32_t x = columns.reach;
+    const int32_t y = rows.reach;
+    switch (3 * (columns.side + 1) + rows.side + 1) {
+        case 0:
+            return cutCircle<-1, -1>(centre, x, y, last, r, color);
+        case 1:
+            return cutCircle<-1, 0>(centre, x, y, last, r, color);
+        case 2:
+            return cutCircle<-1, 1>(centre, x, y, last, r, color);
+        case 3:
+            return cutCircle<0, -1>(centre, x, y, last, r, color);
+        case 4:
+            return wholeCircle(centre, last, r, color);
+        case 5:
+            return cutCircle<0, 1>(centre, x, y, last, r, color);
+        case 6:
+            return cutCircle<1, -1>(centre, x, y, last, r, color);
+        case 7:
+            return cutCircle<1, 0>(centre, x, y, last, r, color);
+        default:
+            return cutCircle<1, 1>(centre, x, y, last, r, color);
+    }
+}
+
 // Paints `count` pixels from `offset` on, each `step` bytes after the one before: four at a time,
 // then the rest one by one.
 inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
@@ -492,11 +570,12 @@ inline int32_t rowStart(int32_t y) {
 }
 
 // Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
-// words as one run for the PC, then the odd last byte.
+// words as one run for the PC, then the last byte, which is the odd one or else the last word's
+// high byte again: stored either way, the same pixels without a test.
 [[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
     const auto c = static_cast<uint16_t>(color * 0x0101);
     pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
-    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+    pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
 }
 
 // Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
@@ -554,21 +633,22 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
 // Rows top ... bottom, both included, of the two columns a and b (either may be off the screen;
 // a side off it paints nothing). Once initVgafx has filled offsetTable, one loop steps the offset
 // by a row and stores both pixels of a row; a side off the screen is replaced by the other, whose
-// pixel is then stored twice, so that the loop has no test. Before, each column as offsetTable
-// puts it.
+// pixel is then stored twice, so that the loop has no test. Before, or with both sides off the
+// screen, each column as offsetTable puts it.
 inline void twoColumns(int32_t a, int32_t b, int32_t top, int32_t bottom, uint8_t color) {
     if (top < 0) top = 0;
     if (bottom >= kHeight) bottom = kHeight - 1;
     if (top > bottom) return;
-    const bool aOn = 0 <= a && a < kWidth;
-    const bool bOn = 0 <= b && b < kWidth;
-    if (!tableFilled() || !(aOn || bOn)) {
+    const auto onScreen = [](int32_t x) { return 0 <= x && x < kWidth; };
+    const int32_t left = onScreen(a) ? a : b;
+    const int32_t right = onScreen(b) ? b : a;
+    // Tested here rather than through a and b, so that the compiler sees both offsets of a row
+    // stay below 64000 and leaves them unwrapped.
+    if (!tableFilled() || !onScreen(left) || !onScreen(right)) {
         column(a, top, bottom, color);
         column(b, top, bottom, color);
         return;
     }
-    const int32_t left = aOn ? a : b;
-    const int32_t right = bOn ? b : a;
     const int32_t stop = bottom * kWidth;
     for (int32_t row = top * kWidth; row <= stop; row += kWidth) {
         pc::storeByte(static_cast<uint16_t>(row + left), color);
@@ -639,12 +719,21 @@ template <bool kSmall>
 void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = circleLastStep(radius);
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
-    // from the centre, 320 a row, once initVgafx has filled the table.
+    // from the centre, 320 a row, once initVgafx has filled the table. The fast form also takes
+    // a circle that one edge or two at a corner cut, testing only the points towards them.
     const bool whole = tableFilled() && radius >= 0 && x - radius >= 0 && x + radius < kWidth &&
                        y - radius >= 0 && y + radius < kHeight;
     if (whole) {
         wholeCircle(offsetTable[y] + x, xl, radius, color);
         return;
+    }
+    if constexpr (!kSmall) {
+        const AxisCut columns = axisCut(x, radius, kWidth);
+        const AxisCut rows = axisCut(y, radius, kHeight);
+        if (tableFilled() && radius >= 0 && columns.fits && rows.fits) {
+            cutCircleOnSides(offsetTable[y] + x, columns, rows, xl, radius, color);
+            return;
+        }
     }
     // Mirrored coordinates are 32-bit, so a circle near the 16-bit limits never wraps a point
     // onto the far side of the coordinate range.

@@ -313,6 +313,28 @@ std::vector<Shape> circleShapes() {
             }
         }
     }
+    // Each radius cut by one edge or two at a corner, the centre on the edge, one pixel inside it,
+    // at the last step's distance (where the arcs towards the edge meet), or at its half.
+    for (int16_t r = 1; r <= 99; ++r) {
+        const auto last = static_cast<int16_t>(vgafx_detail::circleLastStep(r));
+        for (const int16_t depth :
+             {int16_t{0}, int16_t{1}, static_cast<int16_t>(r / 2), static_cast<int16_t>(last - 1),
+              last, static_cast<int16_t>(last + 1)}) {
+            if (depth >= r) continue;
+            const auto left = depth;
+            const auto right = static_cast<int16_t>(319 - depth);
+            const auto top = depth;
+            const auto bottom = static_cast<int16_t>(199 - depth);
+            for (const auto& [x, y] :
+                 {std::pair{left, int16_t{100}}, std::pair{right, int16_t{100}},
+                  std::pair{int16_t{160}, top}, std::pair{int16_t{160}, bottom},
+                  std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
+                  std::pair{right, bottom}}) {
+                shapes.push_back({Kind::Circle, x, y, r, 0, color});
+                color = static_cast<uint8_t>(color % 255 + 1);
+            }
+        }
+    }
     return shapes;
 }
 
