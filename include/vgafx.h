@@ -441,8 +441,9 @@ template <bool kSmall>
 void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     const int32_t u = x2 - x;
     const int32_t v = y2 - y;
-    const int32_t d1x = (u > 0) - (u < 0);
-    const int32_t d1y = (v > 0) - (v < 0);
+    // The direction of each axis; one that does not move gets 1, as it never steps.
+    const int32_t d1x = u < 0 ? -1 : 1;
+    const int32_t d1y = v < 0 ? -1 : 1;
     int32_t d2x = d1x;
     int32_t d2y = 0;
     int32_t m = u < 0 ? -u : u;
@@ -492,7 +493,7 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
         const int32_t minorSize = alongX ? kHeight : kWidth;
         if (majorStep > 0 && majorSize - major < run) run = majorSize - major;
         if (majorStep < 0 && major + 1 < run) run = major + 1;
-        if (minorStep != 0) {  // then n > 0: after j more steps the shorter axis has moved
+        if (n != 0) {  // after j more steps the shorter axis has moved
             // (s + j * n) / m times, and the k-th of those moves takes it off the screen;
             // k * m < 2^25, so the quotient fits 32 bits
             const int32_t k = minorStep > 0 ? minorSize - minor : minor + 1;
@@ -515,7 +516,7 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             stretches(offset, m - 1 - s, run, m, m - n, diagonal, straight, color);
         return;
     }
-    // The small form: one loop of a pixel a step.
+    // Short runs, and all of them in the small form: one loop of a pixel a step.
     for (int32_t i = 0; i < run; ++i) {
         pc::storeByte(static_cast<uint16_t>(offset), color);
         s += n;
