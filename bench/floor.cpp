@@ -5,8 +5,12 @@
 // are recorded once, call by call, and replayed onto a plain 64 KiB array. The replay is as tight
 // as a loop can make it: per call the colour is loaded once and stays in a register, the loop
 // bounds are pointers computed before each loop, and the only work per pixel is loading its ready
-// 16-bit offset and storing one byte; each span is one memset. Nothing is tested or clipped: the
-// offsets are already on the screen. Repeated pixels are stored again, as the routines store them.
+// 16-bit offset and storing one byte. A span below 64 bytes is filled the way the C library's
+// memset fills memory, without the call: by its length, two or four wide stores from both ends
+// that overlap unless they meet (16 bytes from 16 on, 8, 4 or 2 below), the colour's 16 bytes
+// built once per call; a longer span is one memset, whose loop of the widest stores the CPU has
+// wins there. Nothing is tested or clipped: the offsets are already
+// on the screen. Repeated pixels are stored again, as the routines store them.
 #include <cstring>
 #include <memory>
 
@@ -21,11 +25,16 @@ struct SpanStore {
     uint16_t count;
 };
 
-// The end of one call's pixels and spans in the record, and its colour.
+// Spans from this many bytes on are filled with memset.
+constexpr uint32_t kLongSpan = 64;
+
+// The end of one call's pixels and spans in the record, its colour, and whether any of its spans
+// is long; the spans of such a call are all filled with memset (a call's spans have one width).
 struct CallStores {
     uint32_t pixelEnd;
     uint32_t spanEnd;
     uint8_t color;
+    bool longSpans;
 };
 
 struct Record {
@@ -46,10 +55,14 @@ struct Record {
 };
 
 void recordCall(Record& r, const Shape& s) {
+    const std::size_t firstSpan = r.spans.size();
     shapes::Stepwise<Record> model{r};
     shapes::draw(model, s);
-    r.calls.push_back(
-        {static_cast<uint32_t>(r.pixels.size()), static_cast<uint32_t>(r.spans.size()), s.color});
+    bool longSpans = false;
+    for (std::size_t i = firstSpan; i < r.spans.size(); ++i)
+        longSpans |= r.spans[i].count >= kLongSpan;
+    r.calls.push_back({static_cast<uint32_t>(r.pixels.size()),
+                       static_cast<uint32_t>(r.spans.size()), s.color, longSpans});
 }
 
 std::shared_ptr<const Record> record(const Case& c) {
@@ -60,6 +73,38 @@ std::shared_ptr<const Record> record(const Case& c) {
 }
 
 alignas(64) uint8_t floorSurface[65536];
+
+// 16 bytes of one colour in a vector register, built once per call from its 8-byte pattern.
+using Fill16 = uint64_t __attribute__((vector_size(16)));
+
+// `count` bytes (below kLongSpan) of the fill's colour from `p` on, as memset fills them.
+inline void fillShortSpan(uint8_t* p, uint32_t count, Fill16 f) {
+    uint8_t* const end = p + count;
+    const uint64_t f8 = f[0];
+    const auto f4 = static_cast<uint32_t>(f8);
+    const auto f2 = static_cast<uint16_t>(f8);
+    if (count >= 16) {
+        std::memcpy(p, &f, 16);
+        std::memcpy(end - 16, &f, 16);
+        if (count > 32) {
+            std::memcpy(p + 16, &f, 16);
+            std::memcpy(end - 32, &f, 16);
+        }
+    } else if (count >= 4) {
+        if (count >= 8) {
+            std::memcpy(p, &f8, 8);
+            std::memcpy(end - 8, &f8, 8);
+        } else {
+            std::memcpy(p, &f4, 4);
+            std::memcpy(end - 4, &f4, 4);
+        }
+    } else if (count >= 2) {
+        std::memcpy(p, &f2, 2);
+        std::memcpy(end - 2, &f2, 2);
+    } else if (count == 1) {
+        *p = static_cast<uint8_t>(f8);
+    }
+}
 
 template <int kPad>
 BENCH_PLACED void floorSweep(const Record& r) {
@@ -73,8 +118,14 @@ BENCH_PLACED void floorSweep(const Record& r) {
         const SpanStore* const spanEnd = r.spans.data() + call.spanEnd;
         for (; pixel != pixelEnd; ++pixel)
             surface[*pixel] = color;
-        for (; span != spanEnd; ++span)
-            std::memset(surface + span->offset, color, span->count);
+        if (call.longSpans) {
+            for (; span != spanEnd; ++span)
+                std::memset(surface + span->offset, color, span->count);
+        } else if (span != spanEnd) {
+            const Fill16 fill = Fill16{} + color * uint64_t{0x0101'0101'0101'0101};
+            for (; span != spanEnd; ++span)
+                fillShortSpan(surface + span->offset, span->count, fill);
+        }
     }
 }
 

@@ -258,17 +258,30 @@ inline void cutCircleOnSides(int32_t centre, AxisCut columns, AxisCut rows, int3
     }
 }
 
-// Paints `count` pixels from `offset` on, each `step` bytes after the one before.
+// Paints `count` pixels from `offset` on, each `step` bytes after the one before: four at a time,
+// then the rest one by one.
 inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
-    for (int32_t k = 0; k < count; ++k, offset += step)
-        pc::storeByte(static_cast<uint16_t>(offset), color);
+    const auto byte = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
+    for (; count >= 4; count -= 4, offset += 4 * step) {
+        byte(offset);
+        byte(offset + step);
+        byte(offset + 2 * step);
+        byte(offset + 3 * step);
+    }
+    for (; count > 0; --count, offset += step)
+        byte(offset);
 }
 
-// Paints the `count` neighbouring bytes from `low` on: words, and a byte for an odd count.
+// Paints the `count` neighbouring bytes from `low` on: one run of words, and for an odd count a
+// last word over the last two bytes.
 inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
     const auto c = static_cast<uint16_t>(color | (color << 8));
+    if (count < 2) {
+        if (count == 1) pc::storeByte(static_cast<uint16_t>(low), color);
+        return;
+    }
     pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(count >> 1));
-    if (count & 1) pc::storeByte(static_cast<uint16_t>(low + count - 1), color);
+    if (count & 1) pc::storeWord(static_cast<uint16_t>(low + count - 2), c);
 }
 
 // Paints `count` pixels in a straight line from `offset` on, `step` bytes apart: along a row
@@ -284,58 +297,72 @@ inline void stretch(int32_t offset, int32_t step, int32_t count, uint8_t color) 
 
 // The state of the stretch loop below in one signed 64-bit number, so that one addition moves it
 // on by a whole stretch: the error term less r in bits 32 and up (its sign is the number's), the
-// index of the stretch's first pixel in bits 16 to 31 and that pixel's offset in bits 0 to 15.
-// The two low fields stay within 0 ... 65535 (an index below 65536, an offset on the screen), so
-// no addition borrows from or carries into the field above.
+// index of the next stretch's first pixel in bits 16 to 31 and the offset of the last pixel
+// painted in bits 0 to 15. The two low fields stay within 0 ... 65535 (an index below 65536, an
+// offset on the screen), so no addition borrows from or carries into the field above.
 inline int64_t packedStretch(int32_t errorLessR, int32_t index, int32_t offset) {
     return int64_t{errorLessR} * 0x100000000 + int64_t{index} * 0x10000 + offset;
 }
 
 // The complete stretches of a walk after its first, each of q or q + 1 pixels `step` apart and
-// followed by a `jump`: `state` (packedStretch) is at the first pixel of the first of them, and
-// each stretch moves it on by `longer` when its error term is below r, else by `shorter`. The
-// last pixel of a stretch is one `jump` before the first of the next, so no stretch needs its
-// length. kStep is the step along a row (1 or -1), where the stretch's bytes are stored as words
-// that may overlap: kFixed of them (2 when q is 2 or 3, 4 when q is 4 ... 7), or for 0 the first
-// q / 2 words as one run and the last word. For any other step (kStep 0) the first kFixed = q
-// pixels (for 0, a loop of q) are stored and then the last one, which may be the q-th again.
-// Storing a pixel twice or in another order leaves the same screen: a line has one colour.
-// Returns the state after them.
+// followed by a `jump`: `state` (packedStretch) is at the last pixel before the first of them,
+// and each stretch moves it on to its own last pixel, by `longer` when its error term is below
+// r, else by `shorter`. A stretch runs from one `jump` after the last pixel before it to its own
+// last pixel, so none needs its length. kStep is the step along a row (1 or -1), where a stretch
+// is neighbouring bytes: three byte stores for q = 2 (kFixed 1), two words that may overlap for
+// q = 3 (kFixed 2), two runs of kFixed / 2 words from either end for q = 4 ... 7 (kFixed 4) and
+// q = 8 ... 15 (kFixed 8), or for kFixed 0 a run of q / 2 words and the last word. For any other
+// step (kStep 0) the first kFixed = q pixels (for 0, all q of them in a loop) are stored and
+// then the last one, which may be the q-th again. Storing a pixel twice or in another order
+// leaves the same screen: a line has one colour. Returns the state after them.
 template <int kStep, int kFixed>
 int64_t stretchLoop(int64_t state, int32_t stretches, int64_t longer, int64_t shorter, int32_t q,
                     int32_t step, int32_t jump, uint8_t color) {
     const auto c = static_cast<uint16_t>(color | (color << 8));
     const auto byte = [color](int64_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
     const auto word = [c](int64_t at) { pc::storeWord(static_cast<uint16_t>(at), c); };
-    for (; stretches > 0; --stretches) {
-        const int64_t first = state;
-        state += state < 0 ? longer : shorter;
-        const int64_t last = state - jump;
+    // Paints the stretch after the one that ends at `previous` and returns the state at its last
+    // pixel.
+    const auto one = [&](const int64_t previous) {
+        const int64_t next = previous + (previous < 0 ? longer : shorter);
+        const int64_t first = previous + jump;
+        const int64_t last = next;
         if constexpr (kStep != 0) {
             // The stretch's bytes run from `low` to `high`, in whichever direction it was drawn.
             const int64_t low = kStep > 0 ? first : last;
             const int64_t high = kStep > 0 ? last : first;
-            if constexpr (kFixed == 0) {
+            if constexpr (kFixed == 1) {  // q = 2: two or three bytes
+                byte(first);
+                byte(first + kStep);
+                byte(last);
+                return next;
+            } else if constexpr (kFixed == 0) {
                 pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(q >> 1));
-            } else {
+            } else if constexpr (kFixed == 2) {
                 word(low);
-                if constexpr (kFixed == 4) {
-                    word(low + 2);
-                    word(high - 3);
-                }
+            } else {  // two runs of kFixed / 2 words, one from each end
+                const auto words = [&](int64_t at) {
+                    pc::storeWords(static_cast<uint16_t>(at), c, kFixed / 2);
+                };
+                words(low);
+                words(high + 1 - kFixed);
+                return next;
             }
             word(high - 1);
         } else {
             if constexpr (kFixed == 0) {
-                for (int32_t k = 0; k < q; ++k)
-                    byte(first + k * step);
+                straightPixels(static_cast<int32_t>(first & 0xFFFF), step, q, color);
             } else {
                 for (int32_t k = 0; k < kFixed; ++k)
                     byte(first + k * step);
             }
             byte(last);
         }
-    }
+        return next;
+    };
+    for (; stretches >= 2; stretches -= 2)
+        state = one(one(state));
+    if (stretches > 0) state = one(state);
     return state;
 }
 
@@ -347,10 +374,14 @@ inline int64_t stretchLoopFor(int64_t state, int32_t stretches, int64_t longer, 
     };
     if (step == 1 || step == -1) {
         const bool forward = step == 1;
+        if (q == 2)
+            return forward ? loop.template operator()<1, 1>() : loop.template operator()<-1, 1>();
         if (q < 4)
             return forward ? loop.template operator()<1, 2>() : loop.template operator()<-1, 2>();
         if (q < 8)
             return forward ? loop.template operator()<1, 4>() : loop.template operator()<-1, 4>();
+        if (q < 16)
+            return forward ? loop.template operator()<1, 8>() : loop.template operator()<-1, 8>();
         return forward ? loop.template operator()<1, 0>() : loop.template operator()<-1, 0>();
     }
     switch (q) {
@@ -399,11 +430,11 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     const int32_t shortMove = (q - 1) * step + jump;  // to the next stretch's first pixel
     const int64_t longer = packedStretch(n - r, q + 1, shortMove + step);
     const int64_t shorter = packedStretch(-r, q, shortMove);
-    int64_t state = packedStretch(s + first * n - m - r, first, offset + (first - 1) * step + jump);
+    int64_t state = packedStretch(s + first * n - m - r, first, offset + (first - 1) * step);
     state = stretchLoopFor(state, jumps - 1, longer, shorter, q, step, jump, color);
     // The last stretch, up to the last pixel: no jump among its pixels.
     const auto index = static_cast<int32_t>((state >> 16) & 0xFFFF);
-    stretch(static_cast<int32_t>(state & 0xFFFF), step, count - index, color);
+    stretch(static_cast<int32_t>(state & 0xFFFF) + jump, step, count - index, color);
 }
 
 // Runs shorter than this are painted a pixel a step: setting up the stretches costs more.
@@ -416,8 +447,9 @@ template <bool kSmall>
 void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     const int32_t u = x2 - x;
     const int32_t v = y2 - y;
-    const int32_t d1x = (u > 0) - (u < 0);
-    const int32_t d1y = (v > 0) - (v < 0);
+    // The direction of each axis; one that does not move gets 1, as it never steps.
+    const int32_t d1x = u < 0 ? -1 : 1;
+    const int32_t d1y = v < 0 ? -1 : 1;
     int32_t d2x = d1x;
     int32_t d2y = 0;
     int32_t m = u < 0 ? -u : u;
@@ -467,7 +499,7 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
         const int32_t minorSize = alongX ? kHeight : kWidth;
         if (majorStep > 0 && majorSize - major < run) run = majorSize - major;
         if (majorStep < 0 && major + 1 < run) run = major + 1;
-        if (minorStep != 0) {  // then n > 0: after j more steps the shorter axis has moved
+        if (n != 0) {  // after j more steps the shorter axis has moved
             // (s + j * n) / m times, and the k-th of those moves takes it off the screen;
             // k * m < 2^25, so the quotient fits 32 bits
             const int32_t k = minorStep > 0 ? minorSize - minor : minor + 1;
@@ -490,7 +522,7 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             stretches(offset, m - 1 - s, run, m, m - n, diagonal, straight, color);
         return;
     }
-    // The small form: one loop of a pixel a step.
+    // Short runs, and all of them in the small form: one loop of a pixel a step.
     for (int32_t i = 0; i < run; ++i) {
         pc::storeByte(static_cast<uint16_t>(offset), color);
         s += n;
@@ -544,12 +576,13 @@ inline int32_t rowStart(int32_t y) {
     return tableFilled() ? y * kWidth : 0;
 }
 
-// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
-// words as one run for the PC, then the odd last byte.
+// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: the last
+// byte, then the words as one run for the PC. The last byte is the odd one, or else the last
+// word's high byte, stored again by the run: stored either way, the same pixels without a test.
 [[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
     const auto c = static_cast<uint16_t>(color * 0x0101);
+    pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
     pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
-    if (pixels & 1) pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
 }
 
 // Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
@@ -607,21 +640,22 @@ inline void column(int32_t x, int32_t y, int32_t y2, uint8_t color) {
 // Rows top ... bottom, both included, of the two columns a and b (either may be off the screen;
 // a side off it paints nothing). Once initVgafx has filled offsetTable, one loop steps the offset
 // by a row and stores both pixels of a row; a side off the screen is replaced by the other, whose
-// pixel is then stored twice, so that the loop has no test. Before, each column as offsetTable
-// puts it.
+// pixel is then stored twice, so that the loop has no test. Before, or with both sides off the
+// screen, each column as offsetTable puts it.
 inline void twoColumns(int32_t a, int32_t b, int32_t top, int32_t bottom, uint8_t color) {
     if (top < 0) top = 0;
     if (bottom >= kHeight) bottom = kHeight - 1;
     if (top > bottom) return;
-    const bool aOn = 0 <= a && a < kWidth;
-    const bool bOn = 0 <= b && b < kWidth;
-    if (!tableFilled() || !(aOn || bOn)) {
+    const auto onScreen = [](int32_t x) { return 0 <= x && x < kWidth; };
+    const int32_t left = onScreen(a) ? a : b;
+    const int32_t right = onScreen(b) ? b : a;
+    // Tested here rather than through a and b, so that the compiler sees both offsets of a row
+    // stay below 64000 and leaves them unwrapped.
+    if (!tableFilled() || !onScreen(left) || !onScreen(right)) {
         column(a, top, bottom, color);
         column(b, top, bottom, color);
         return;
     }
-    const int32_t left = aOn ? a : b;
-    const int32_t right = bOn ? b : a;
     const int32_t stop = bottom * kWidth;
     for (int32_t row = top * kWidth; row <= stop; row += kWidth) {
         pc::storeByte(static_cast<uint16_t>(row + left), color);
