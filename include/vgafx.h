@@ -431,6 +431,32 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     stretch(static_cast<int32_t>(state & 0xFFFF) + jump, step, count - index, color);
 }
 
+// How many moves of one each, in direction `dir` (-1 or 1), take a coordinate `at` into
+// 0 ... size - 1: 0 when it is there, kNeverOnScreen when it moves away from it.
+inline constexpr int64_t kNeverOnScreen = INT64_MAX;
+inline int64_t movesToScreen(int32_t at, int32_t dir, int32_t size) {
+    if (at < 0) return dir > 0 ? -int64_t{at} : kNeverOnScreen;
+    if (at >= size) return dir < 0 ? int64_t{at} - (size - 1) : kNeverOnScreen;
+    return 0;
+}
+
+// The steps of an error-term walk (error term s, 0 <= s < m, shorter extent n) from a pixel off
+// the screen to the first one on it, or kNeverOnScreen. The longer axis moves on every step; the
+// shorter one, after j steps, has moved (s + j * n) / m times. Each coordinate lies on the screen
+// over one interval of steps, as it moves one way only, so the walk reaches the screen at the
+// later of the two entries if at all: the caller checks the pixel there.
+inline int64_t stepsToScreen(int32_t major, int32_t majorDir, int32_t majorSize, int32_t minor,
+                             int32_t minorDir, int32_t minorSize, int32_t s, int32_t m, int32_t n) {
+    const int64_t alongMajor = movesToScreen(major, majorDir, majorSize);
+    const int64_t minorMoves = movesToScreen(minor, minorDir, minorSize);
+    if (alongMajor == kNeverOnScreen || minorMoves == kNeverOnScreen) return kNeverOnScreen;
+    if (minorMoves == 0) return alongMajor;
+    if (n == 0) return kNeverOnScreen;
+    // The smallest j with s + j * n >= minorMoves * m; minorMoves * m < 2^33.
+    const int64_t alongMinor = (minorMoves * m - s + n - 1) / n;
+    return alongMajor > alongMinor ? alongMajor : alongMinor;
+}
+
 // Runs shorter than this are painted a pixel a step: setting up the stretches costs more.
 inline constexpr int32_t kStretchRunFrom = 8;
 
@@ -468,10 +494,28 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             y += d1y;
         }
     };
-    // Walk the part before the screen, if there is one, without storing.
-    for (; steps > 0 && !onScreen(x, y); --steps)
-        step();
-    if (steps == 0) return;
+    // Walk the part before the screen, if there is one, without storing: step by step in the
+    // small form, at once in the fast one.
+    if constexpr (kSmall) {
+        for (; steps > 0 && !onScreen(x, y); --steps)
+            step();
+        if (steps == 0) return;
+    } else if (!onScreen(x, y)) {
+        const bool alongX = d2x != 0;
+        const int64_t skip =
+            stepsToScreen(alongX ? x : y, alongX ? d1x : d1y, alongX ? kWidth : kHeight,
+                          alongX ? y : x, alongX ? d1y : d1x, alongX ? kHeight : kWidth, s, m, n);
+        if (skip >= steps) return;
+        // After `skip` steps the shorter axis has moved (s + skip * n) / m times; below 2^32.
+        const int64_t sum = s + skip * n;
+        const auto moves = static_cast<int32_t>(sum / m);
+        const auto along = static_cast<int32_t>(skip);
+        s = static_cast<int32_t>(sum % m);
+        x += alongX ? along * d1x : moves * d1x;
+        y += alongX ? moves * d1y : along * d1y;
+        steps -= along;
+        if (!onScreen(x, y)) return;  // the screen lies between the steps' pixels: none on it
+    }
     if (!tableFilled()) {  // before initVgafx: each pixel where the table puts it
         for (; steps > 0; --steps) {
             plot(x, y, color);
