@@ -195,7 +195,9 @@ inline AxisCut axisCut(int32_t at, int32_t r, int32_t size) {
 // axis either holds whole (kX or kY 0) or cuts on the side kX or kY (-1 or 1) only, reachX or
 // reachY pixels from the centre. On each axis the points on the far side from the cut need no
 // test, and those on the near side lie on the screen when their distance along the axis is at
-// most the reach: over the first steps for a distance of i, over the last ones for one of c.
+// most the reach: over the first steps for a distance of i, over the last ones for one of c. The
+// points are taken a row at a time, two on each row, so that a row towards a cut along y is
+// tested once.
 template <int kX, int kY>
 void cutCircle(int32_t centre, int32_t reachX, int32_t reachY, int32_t last, int32_t r,
                uint8_t color) {
@@ -205,22 +207,26 @@ void cutCircle(int32_t centre, int32_t reachX, int32_t reachY, int32_t last, int
         pc::storeByte(static_cast<uint16_t>(offset), color);
     };
     circleSteps(r, last, [=](int32_t i, int32_t c) {
-        const bool iNearX = kX == 0 || i <= reachX;
-        const bool cNearX = kX == 0 || c <= reachX;
-        const bool iNearY = kY == 0 || i <= reachY;
-        const bool cNearY = kY == 0 || c <= reachY;
         const int32_t iX = i * kTowardX;
         const int32_t cX = c * kTowardX;
-        const int32_t iY = i * kTowardY;
-        const int32_t cY = c * kTowardY;
-        store(centre - iX - cY);  // away from both cuts
-        store(centre - cX - iY);
-        if (iNearX) store(centre + iX - cY);  // towards the cut along x
-        if (cNearX) store(centre + cX - iY);
-        if (cNearY) store(centre - iX + cY);  // towards the cut along y
-        if (iNearY) store(centre - cX + iY);
-        if (iNearX && cNearY) store(centre + iX + cY);  // towards both
-        if (cNearX && iNearY) store(centre + cX + iY);
+        const bool iNearX = kX == 0 || i <= reachX;
+        const bool cNearX = kX == 0 || c <= reachX;
+        const int32_t farC = centre - c * kTowardY;  // the rows c and i away from the cut along y
+        const int32_t farI = centre - i * kTowardY;
+        store(farC - iX);
+        if (iNearX) store(farC + iX);
+        store(farI - cX);
+        if (cNearX) store(farI + cX);
+        if (kY == 0 || c <= reachY) {  // the rows c and i towards it
+            const int32_t nearC = centre + c * kTowardY;
+            store(nearC - iX);
+            if (iNearX) store(nearC + iX);
+        }
+        if (kY == 0 || i <= reachY) {
+            const int32_t nearI = centre + i * kTowardY;
+            store(nearI - cX);
+            if (cNearX) store(nearI + cX);
+        }
     });
 }
 
@@ -614,13 +620,13 @@ inline int32_t rowStart(int32_t y) {
     return tableFilled() ? y * kWidth : 0;
 }
 
-// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: its
-// words as one run for the PC, then the last byte, which is the odd one or else the last word's
-// high byte again: stored either way, the same pixels without a test.
+// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: the last
+// byte, then the words as one run for the PC. The last byte is the odd one, or else the last
+// word's high byte, stored again by the run: stored either way, the same pixels without a test.
 [[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
     const auto c = static_cast<uint16_t>(color * 0x0101);
-    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
     pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
 }
 
 // Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
@@ -759,13 +765,15 @@ void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     }
 }
 
-// drawCircle: the whole-circle loop when it fits the screen, else each point clipped.
+// drawCircle: the whole-circle loop when it fits the screen; in the fast form the cut-circle loops
+// when one edge or a corner cuts it; else each point clipped.
 template <bool kSmall>
 void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = circleLastStep(radius);
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
     // from the centre, 320 a row, once initVgafx has filled the table. The fast form also takes
-    // a circle that one edge or two at a corner cut, testing only the points towards them.
+    // a circle that one edge or two at a corner cut, testing only the points towards them; the
+    // small one keeps to the two loops, as the DOS program has little room.
     const bool whole = tableFilled() && radius >= 0 && x - radius >= 0 && x + radius < kWidth &&
                        y - radius >= 0 && y + radius < kHeight;
     if (whole) {

@@ -49,19 +49,22 @@ inline void storeEightWords(uint8_t* at, uint16_t stored) noexcept {
         std::memcpy(at + k, &stored, 2);
 }
 
-// Runs of this many words and more go to storeLongRun.
+// Runs of this many words and more are long: a byte fill or a loop.
 inline constexpr uint16_t kLongRunWords = 32;
 
-// count >= kLongRunWords words of value from first on, all inside the segment. When the two
-// bytes are equal it is a byte fill, std::memset, which the C library makes with the widest
-// stores the processor has; else 16-byte blocks, the last one ending on the run's end. Out of
-// line, so that a loop of runs keeps its registers over the call to memset.
-[[gnu::noinline]] inline void storeLongRun(uint8_t* first, uint16_t value, uint16_t count) {
-    if (static_cast<uint8_t>(value >> 8) == static_cast<uint8_t>(value)) {
-        std::memset(first, value & 0xFF, 2u * count);
-        return;
-    }
-    const uint16_t stored = littleEndian(value);
+// A byte fill of `bytes` bytes from first on, with std::memset, which the C library makes with
+// the widest stores the processor has. The length is hidden from the compiler, which would
+// otherwise, knowing it small, expand the fill as rep stos, several times slower at these
+// lengths than the library's stores.
+inline void fillBytes(uint8_t* first, uint8_t value, std::size_t bytes) noexcept {
+    asm("" : "+r"(bytes));
+    std::memset(first, value, bytes);
+}
+
+// count >= kLongRunWords words of two different bytes from first on, all inside the segment:
+// 16-byte blocks, the last one ending on the run's end. Out of line, so that a loop of runs keeps
+// its registers for its own work.
+[[gnu::noinline]] inline void storeLongRun(uint8_t* first, uint16_t stored, uint16_t count) {
     uint8_t* const last = first + 2u * count;
     for (uint8_t* at = first; last - at > 16; at += 16)
         storeEightWords(at, stored);
@@ -91,8 +94,9 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
 // count 16-bit little-endian stores of value at offset, offset + 2, ..., each exactly as
 // storeWord makes it. A run inside the segment takes a few wide stores, one from each end,
 // which overlap unless they meet: two or four of 16 bytes from 8 words on, two of 8 or 4 bytes
-// below, one of 2 for a single word; a long run goes to detail::storeLongRun. A run that
-// reaches past the end of the segment goes word by word, wrapping.
+// below, one of 2 for a single word. A long run of two equal bytes is a byte fill, any other
+// long run a loop of 16-byte blocks. A run that reaches past the end of the segment goes word by
+// word, wrapping.
 [[gnu::always_inline]] inline void storeWords(uint16_t offset, uint16_t value,
                                               uint16_t count) noexcept {
     const uint32_t end = uint32_t{offset} + 2u * count;
@@ -105,7 +109,10 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
     uint8_t* const last = detail::segmentA000.bytes + end;  // one past the run
     const uint16_t stored = detail::littleEndian(value);
     if (count >= detail::kLongRunWords) {
-        detail::storeLongRun(first, value, count);
+        if (static_cast<uint8_t>(value >> 8) == static_cast<uint8_t>(value))
+            detail::fillBytes(first, static_cast<uint8_t>(value), 2u * count);
+        else
+            detail::storeLongRun(first, stored, count);
     } else if (count >= 16) {
         detail::storeEightWords(first, stored);
         detail::storeEightWords(first + 16, stored);
