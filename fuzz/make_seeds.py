@@ -42,6 +42,15 @@ seeds = {
                  call(CIRCLE, 160, 32767, 32667, color=249),
                  call(CIRCLE, 32767, 32767, 32767, color=248),
                  call(CIRCLE, 160, 100, -32768, color=247)],
+    # Circles cut by one edge or by two at a corner, the centre on the edge, just inside it, at
+    # the last step's distance and halfway; then the same after emptying offsetTable.
+    "circles_cut": [call(CIRCLE, 0, 100, 40, color=1), call(CIRCLE, 318, 60, 40, color=2),
+                    call(CIRCLE, 200, 28, 40, color=3), call(CIRCLE, 90, 179, 40, color=4),
+                    call(CIRCLE, 1, 1, 49, color=5), call(CIRCLE, 300, 190, 25, color=6),
+                    call(CIRCLE, 34, 185, 49, color=7), call(CIRCLE, 319, 0, 99, color=8),
+                    call(CIRCLE, 160, 0, 99, color=9), call(CIRCLE, 0, 99, 159, color=10),
+                    call(INIT | EMPTY_TABLE), call(CIRCLE, 10, 100, 30, color=11),
+                    call(CIRCLE, 300, 5, 20, color=12)],
     # Leaving and entering the mode between drawing calls.
     "modes": [call(BAR, 0, 0, 320, 200, color=1), call(CLOSE, -3), call(PUT, 5, 5, color=2),
               call(INIT), call(SPAN, 318, 199, 100, color=3), call(CLOSE, 7)],

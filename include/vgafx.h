@@ -195,7 +195,9 @@ inline AxisCut axisCut(int32_t at, int32_t r, int32_t size) {
 // axis either holds whole (kX or kY 0) or cuts on the side kX or kY (-1 or 1) only, reachX or
 // reachY pixels from the centre. On each axis the points on the far side from the cut need no
 // test, and those on the near side lie on the screen when their distance along the axis is at
-// most the reach: over the first steps for a distance of i, over the last ones for one of c.
+// most the reach: over the first steps for a distance of i, over the last ones for one of c. The
+// points are taken a row at a time, two on each row, so that a row towards a cut along y is
+// tested once.
 template <int kX, int kY>
 void cutCircle(int32_t centre, int32_t reachX, int32_t reachY, int32_t last, int32_t r,
                uint8_t color) {
@@ -205,22 +207,26 @@ void cutCircle(int32_t centre, int32_t reachX, int32_t reachY, int32_t last, int
         pc::storeByte(static_cast<uint16_t>(offset), color);
     };
     circleSteps(r, last, [=](int32_t i, int32_t c) {
-        const bool iNearX = kX == 0 || i <= reachX;
-        const bool cNearX = kX == 0 || c <= reachX;
-        const bool iNearY = kY == 0 || i <= reachY;
-        const bool cNearY = kY == 0 || c <= reachY;
         const int32_t iX = i * kTowardX;
         const int32_t cX = c * kTowardX;
-        const int32_t iY = i * kTowardY;
-        const int32_t cY = c * kTowardY;
-        store(centre - iX - cY);  // away from both cuts
-        store(centre - cX - iY);
-        if (iNearX) store(centre + iX - cY);  // towards the cut along x
-        if (cNearX) store(centre + cX - iY);
-        if (cNearY) store(centre - iX + cY);  // towards the cut along y
-        if (iNearY) store(centre - cX + iY);
-        if (iNearX && cNearY) store(centre + iX + cY);  // towards both
-        if (cNearX && iNearY) store(centre + cX + iY);
+        const bool iNearX = kX == 0 || i <= reachX;
+        const bool cNearX = kX == 0 || c <= reachX;
+        const int32_t farC = centre - c * kTowardY;  // the rows c and i away from the cut along y
+        const int32_t farI = centre - i * kTowardY;
+        store(farC - iX);
+        if (iNearX) store(farC + iX);
+        store(farI - cX);
+        if (cNearX) store(farI + cX);
+        if (kY == 0 || c <= reachY) {  // the rows c and i towards it
+            const int32_t nearC = centre + c * kTowardY;
+            store(nearC - iX);
+            if (iNearX) store(nearC + iX);
+        }
+        if (kY == 0 || i <= reachY) {
+            const int32_t nearI = centre + i * kTowardY;
+            store(nearI - cX);
+            if (cNearX) store(nearI + cX);
+        }
     });
 }
 
@@ -431,6 +437,32 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     stretch(static_cast<int32_t>(state & 0xFFFF) + jump, step, count - index, color);
 }
 
+// How many moves of one each, in direction `dir` (-1 or 1), take a coordinate `at` into
+// 0 ... size - 1: 0 when it is there, kNeverOnScreen when it moves away from it.
+inline constexpr int64_t kNeverOnScreen = INT64_MAX;
+inline int64_t movesToScreen(int32_t at, int32_t dir, int32_t size) {
+    if (at < 0) return dir > 0 ? -int64_t{at} : kNeverOnScreen;
+    if (at >= size) return dir < 0 ? int64_t{at} - (size - 1) : kNeverOnScreen;
+    return 0;
+}
+
+// The steps of an error-term walk (error term s, 0 <= s < m, shorter extent n) from a pixel off
+// the screen to the first one on it, or kNeverOnScreen. The longer axis moves on every step; the
+// shorter one, after j steps, has moved (s + j * n) / m times. Each coordinate lies on the screen
+// over one interval of steps, as it moves one way only, so the walk reaches the screen at the
+// later of the two entries if at all: the caller checks the pixel there.
+inline int64_t stepsToScreen(int32_t major, int32_t majorDir, int32_t majorSize, int32_t minor,
+                             int32_t minorDir, int32_t minorSize, int32_t s, int32_t m, int32_t n) {
+    const int64_t alongMajor = movesToScreen(major, majorDir, majorSize);
+    const int64_t minorMoves = movesToScreen(minor, minorDir, minorSize);
+    if (alongMajor == kNeverOnScreen || minorMoves == kNeverOnScreen) return kNeverOnScreen;
+    if (minorMoves == 0) return alongMajor;
+    if (n == 0) return kNeverOnScreen;
+    // The smallest j with s + j * n >= minorMoves * m; minorMoves * m < 2^33.
+    const int64_t alongMinor = (minorMoves * m - s + n - 1) / n;
+    return alongMajor > alongMinor ? alongMajor : alongMinor;
+}
+
 // Runs shorter than this are painted a pixel a step: setting up the stretches costs more.
 inline constexpr int32_t kStretchRunFrom = 8;
 
@@ -468,10 +500,28 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             y += d1y;
         }
     };
-    // Walk the part before the screen, if there is one, without storing.
-    for (; steps > 0 && !onScreen(x, y); --steps)
-        step();
-    if (steps == 0) return;
+    // Walk the part before the screen, if there is one, without storing: step by step in the
+    // small form, at once in the fast one.
+    if constexpr (kSmall) {
+        for (; steps > 0 && !onScreen(x, y); --steps)
+            step();
+        if (steps == 0) return;
+    } else if (!onScreen(x, y)) {
+        const bool alongX = d2x != 0;
+        const int64_t skip =
+            stepsToScreen(alongX ? x : y, alongX ? d1x : d1y, alongX ? kWidth : kHeight,
+                          alongX ? y : x, alongX ? d1y : d1x, alongX ? kHeight : kWidth, s, m, n);
+        if (skip >= steps) return;
+        // After `skip` steps the shorter axis has moved (s + skip * n) / m times; below 2^32.
+        const int64_t sum = s + skip * n;
+        const auto moves = static_cast<int32_t>(sum / m);
+        const auto along = static_cast<int32_t>(skip);
+        s = static_cast<int32_t>(sum % m);
+        x += alongX ? along * d1x : moves * d1x;
+        y += alongX ? moves * d1y : along * d1y;
+        steps -= along;
+        if (!onScreen(x, y)) return;  // the screen lies between the steps' pixels: none on it
+    }
     if (!tableFilled()) {  // before initVgafx: each pixel where the table puts it
         for (; steps > 0; --steps) {
             plot(x, y, color);
@@ -715,13 +765,15 @@ void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     }
 }
 
-// drawCircle: the whole-circle loop when it fits the screen, else each point clipped.
+// drawCircle: the whole-circle loop when it fits the screen; in the fast form the cut-circle loops
+// when one edge or a corner cuts it; else each point clipped.
 template <bool kSmall>
 void circle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
     const int32_t xl = circleLastStep(radius);
     // A circle wholly on the screen needs no clipping: its points are stored at fixed offsets
     // from the centre, 320 a row, once initVgafx has filled the table. The fast form also takes
-    // a circle that one edge or two at a corner cut, testing only the points towards them.
+    // a circle that one edge or two at a corner cut, testing only the points towards them; the
+    // small one keeps to the two loops, as the DOS program has little room.
     const bool whole = tableFilled() && radius >= 0 && x - radius >= 0 && x + radius < kWidth &&
                        y - radius >= 0 && y + radius < kHeight;
     if (whole) {
