@@ -718,8 +718,9 @@ inline int32_t circleLastStep(int16_t radius) {
     return radius < 0 ? -scaled : scaled;
 }
 
-// drawRect: the two edges as spans, the two sides as columns. The fast form clips the edges'
-// columns once for both and paints the two sides in one loop.
+// drawRect: the two edges as spans, the two sides as columns. The fast form paints the same
+// pixels with less work: both edges cover the same columns, so it clips them once for both, and
+// both sides cover the same rows, so one loop paints them (twoColumns).
 template <bool kSmall>
 void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     const int32_t bottom = int32_t{y} + height;
@@ -740,8 +741,9 @@ void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color)
     }
 }
 
-// drawBar: one span per row on the screen. The small form clips every row's span again; the fast
-// one clips the columns once and then steps the offset a row at a time.
+// drawBar: one span per row on the screen. The small form clips every row's span again. Every
+// row has the same columns, so the fast one clips them once and steps the offset a row, 320 bytes,
+// at a time, as offsetTable's rows do once filled; before, every row is row 0, painted once.
 template <bool kSmall>
 void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     // Only rows that lie on the screen are visited, so the work is bounded by the screen.
