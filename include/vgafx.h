@@ -259,7 +259,7 @@ inline void cutCircleOnSides(int32_t centre, AxisCut columns, AxisCut rows, int3
 }
 
 // Paints `count` pixels from `offset` on, each `step` bytes after the one before: four at a time,
-// then the rest one by one.
+// then the last one to three.
 inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
     const auto byte = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
     for (; count >= 4; count -= 4, offset += 4 * step) {
@@ -268,8 +268,19 @@ inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t 
         byte(offset + 2 * step);
         byte(offset + 3 * step);
     }
-    for (; count > 0; --count, offset += step)
-        byte(offset);
+    switch (count) {
+        case 3:
+            byte(offset + 2 * step);
+            [[fallthrough]];
+        case 2:
+            byte(offset + step);
+            [[fallthrough]];
+        case 1:
+            byte(offset);
+            break;
+        default:
+            break;
+    }
 }
 
 // Paints the `count` neighbouring bytes from `low` on: one run of words, and for an odd count a
