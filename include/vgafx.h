@@ -258,7 +258,7 @@ inline void cutCircleOnSides(int32_t centre, AxisCut columns, AxisCut rows, int3
 }
 
 // Paints `count` pixels from `offset` on, each `step` bytes after the one before: four at a time,
-// then the rest one by one.
+// then the last one to three.
 inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t color) {
     const auto byte = [color](int32_t at) { pc::storeByte(static_cast<uint16_t>(at), color); };
     for (; count >= 4; count -= 4, offset += 4 * step) {
@@ -267,8 +267,19 @@ inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t 
         byte(offset + 2 * step);
         byte(offset + 3 * step);
     }
-    for (; count > 0; --count, offset += step)
-        byte(offset);
+    switch (count) {
+        case 3:
+            byte(offset + 2 * step);
+            [[fallthrough]];
+        case 2:
+            byte(offset + step);
+            [[fallthrough]];
+        case 1:
+            byte(offset);
+            break;
+        default:
+            break;
+    }
 }
 
 // Paints the `count` neighbouring bytes from `low` on: one run of words, and for an odd count a
@@ -436,6 +447,32 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     stretch(static_cast<int32_t>(state & 0xFFFF) + jump, step, count - index, color);
 }
 
+// How many moves of one each, in direction `dir` (-1 or 1), take a coordinate `at` into
+// 0 ... size - 1: 0 when it is there, kNeverOnScreen when it moves away from it.
+inline constexpr int64_t kNeverOnScreen = INT64_MAX;
+inline int64_t movesToScreen(int32_t at, int32_t dir, int32_t size) {
+    if (at < 0) return dir > 0 ? -int64_t{at} : kNeverOnScreen;
+    if (at >= size) return dir < 0 ? int64_t{at} - (size - 1) : kNeverOnScreen;
+    return 0;
+}
+
+// The steps of an error-term walk (error term s, 0 <= s < m, shorter extent n) from a pixel off
+// the screen to the first one on it, or kNeverOnScreen. The longer axis moves on every step; the
+// shorter one, after j steps, has moved (s + j * n) / m times. Each coordinate lies on the screen
+// over one interval of steps, as it moves one way only, so the walk reaches the screen at the
+// later of the two entries if at all: the caller checks the pixel there.
+inline int64_t stepsToScreen(int32_t major, int32_t majorDir, int32_t majorSize, int32_t minor,
+                             int32_t minorDir, int32_t minorSize, int32_t s, int32_t m, int32_t n) {
+    const int64_t alongMajor = movesToScreen(major, majorDir, majorSize);
+    const int64_t minorMoves = movesToScreen(minor, minorDir, minorSize);
+    if (alongMajor == kNeverOnScreen || minorMoves == kNeverOnScreen) return kNeverOnScreen;
+    if (minorMoves == 0) return alongMajor;
+    if (n == 0) return kNeverOnScreen;
+    // The smallest j with s + j * n >= minorMoves * m; minorMoves * m < 2^33.
+    const int64_t alongMinor = (minorMoves * m - s + n - 1) / n;
+    return alongMajor > alongMinor ? alongMajor : alongMinor;
+}
+
 // Runs shorter than this are painted a pixel a step: setting up the stretches costs more.
 inline constexpr int32_t kStretchRunFrom = 8;
 
@@ -473,10 +510,28 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             y += d1y;
         }
     };
-    // Walk the part before the screen, if there is one, without storing.
-    for (; steps > 0 && !onScreen(x, y); --steps)
-        step();
-    if (steps == 0) return;
+    // Walk the part before the screen, if there is one, without storing: step by step in the
+    // small form, at once in the fast one.
+    if constexpr (kSmall) {
+        for (; steps > 0 && !onScreen(x, y); --steps)
+            step();
+        if (steps == 0) return;
+    } else if (!onScreen(x, y)) {
+        const bool alongX = d2x != 0;
+        const int64_t skip =
+            stepsToScreen(alongX ? x : y, alongX ? d1x : d1y, alongX ? kWidth : kHeight,
+                          alongX ? y : x, alongX ? d1y : d1x, alongX ? kHeight : kWidth, s, m, n);
+        if (skip >= steps) return;
+        // After `skip` steps the shorter axis has moved (s + skip * n) / m times; below 2^32.
+        const int64_t sum = s + skip * n;
+        const auto moves = static_cast<int32_t>(sum / m);
+        const auto along = static_cast<int32_t>(skip);
+        s = static_cast<int32_t>(sum % m);
+        x += alongX ? along * d1x : moves * d1x;
+        y += alongX ? moves * d1y : along * d1y;
+        steps -= along;
+        if (!onScreen(x, y)) return;  // the screen lies between the steps' pixels: none on it
+    }
     if (!tableFilled()) {  // before initVgafx: each pixel where the table puts it
         for (; steps > 0; --steps) {
             plot(x, y, color);
@@ -673,8 +728,9 @@ inline int32_t circleLastStep(int16_t radius) {
     return radius < 0 ? -scaled : scaled;
 }
 
-// drawRect: the two edges as spans, the two sides as columns. The fast form clips the edges'
-// columns once for both and paints the two sides in one loop.
+// drawRect: the two edges as spans, the two sides as columns. The fast form paints the same
+// pixels with less work: both edges cover the same columns, so it clips them once for both, and
+// both sides cover the same rows, so one loop paints them (twoColumns).
 template <bool kSmall>
 void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     const int32_t bottom = int32_t{y} + height;
@@ -695,8 +751,9 @@ void outline(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color)
     }
 }
 
-// drawBar: one span per row on the screen. The small form clips every row's span again; the fast
-// one clips the columns once and then steps the offset a row at a time.
+// drawBar: one span per row on the screen. The small form clips every row's span again. Every
+// row has the same columns, so the fast one clips them once and steps the offset a row, 320 bytes,
+// at a time, as offsetTable's rows do once filled; before, every row is row 0, painted once.
 template <bool kSmall>
 void bar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
     // Only rows that lie on the screen are visited, so the work is bounded by the screen.

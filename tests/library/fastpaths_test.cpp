@@ -338,11 +338,40 @@ std::vector<Shape> circleShapes() {
     return shapes;
 }
 
+// Rows of every width from 1 to 70 pixels and around the screen's width, so that a row's word
+// run takes each length class of the word stores, at each class's edges and with an odd last
+// pixel or not: starting on column 0, on column 1, one column before the screen, and ending on
+// the last column. Spans on the first and the last row; bars and outlines of `height` from row
+// 197, cut by the bottom edge when tall.
+std::vector<Shape> everyRowWidth(Kind kind, int16_t height) {
+    std::vector<int16_t> widths;
+    for (int16_t w = 1; w <= 70; ++w)
+        widths.push_back(w);
+    for (int16_t w = 318; w <= 321; ++w)
+        widths.push_back(w);
+    std::vector<Shape> shapes;
+    uint8_t color = 1;
+    for (const int16_t w : widths) {
+        for (const auto x : {int16_t{0}, int16_t{1}, int16_t{-1}, static_cast<int16_t>(320 - w)}) {
+            if (kind == Kind::Span) {
+                shapes.push_back({kind, x, 0, w, 0, color});
+                shapes.push_back({kind, x, 199, w, 0, color});
+            } else {
+                shapes.push_back({kind, x, 197, w, height, color});
+            }
+            color = static_cast<uint8_t>(color % 255 + 1);
+        }
+    }
+    return shapes;
+}
+
 std::vector<Shape> spanShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Span, 8000, 400);
     for (const Shape& box : edgeBoxes(Kind::Span, 1)) {
         shapes.push_back({Kind::Span, box.a, box.b, box.c, 0, box.color});
     }
+    const std::vector<Shape> rows = everyRowWidth(Kind::Span, 0);
+    shapes.insert(shapes.end(), rows.begin(), rows.end());
     return shapes;
 }
 
@@ -350,6 +379,10 @@ std::vector<Shape> barShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Bar, 8000, 400);
     const std::vector<Shape> boxes = edgeBoxes(Kind::Bar, 1);  // bars end one before x + width
     shapes.insert(shapes.end(), boxes.begin(), boxes.end());
+    for (const int16_t height : {1, 3, 5}) {
+        const std::vector<Shape> rows = everyRowWidth(Kind::Bar, height);
+        shapes.insert(shapes.end(), rows.begin(), rows.end());
+    }
     return shapes;
 }
 
@@ -357,6 +390,10 @@ std::vector<Shape> rectShapes() {
     std::vector<Shape> shapes = randomShapes(Kind::Rect, 8000, 400);
     const std::vector<Shape> boxes = edgeBoxes(Kind::Rect, 0);  // outlines end on x + width
     shapes.insert(shapes.end(), boxes.begin(), boxes.end());
+    for (const int16_t height : {0, 2, 5}) {
+        const std::vector<Shape> rows = everyRowWidth(Kind::Rect, height);
+        shapes.insert(shapes.end(), rows.begin(), rows.end());
+    }
     return shapes;
 }
 

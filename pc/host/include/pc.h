@@ -92,8 +92,8 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
 }
 
 // count 16-bit little-endian stores of value at offset, offset + 2, ..., each exactly as
-// storeWord makes it. A run inside the segment takes a few wide stores, one from each end,
-// which overlap unless they meet: two or four of 16 bytes from 8 words on, two of 8 or 4 bytes
+// storeWord makes it. A run inside the segment takes a few wide stores from both ends, which
+// overlap unless they meet: two or four of 16 bytes from 8 words on, four or two of 4 bytes
 // below, one of 2 for a single word. A long run of two equal bytes is a byte fill, any other
 // long run a loop of 16-byte blocks. A run that reaches past the end of the segment goes word by
 // word, wrapping.
@@ -108,27 +108,32 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
     uint8_t* const first = detail::segmentA000.bytes + offset;
     uint8_t* const last = detail::segmentA000.bytes + end;  // one past the run
     const uint16_t stored = detail::littleEndian(value);
-    if (count >= detail::kLongRunWords) {
-        if (static_cast<uint8_t>(value >> 8) == static_cast<uint8_t>(value))
-            detail::fillBytes(first, static_cast<uint8_t>(value), 2u * count);
-        else
-            detail::storeLongRun(first, stored, count);
-    } else if (count >= 16) {
-        detail::storeEightWords(first, stored);
-        detail::storeEightWords(first + 16, stored);
-        detail::storeEightWords(last - 32, stored);
-        detail::storeEightWords(last - 16, stored);
-    } else if (count >= 8) {
-        detail::storeEightWords(first, stored);
-        detail::storeEightWords(last - 16, stored);
-    } else if (count >= 4) {
-        const uint64_t four = stored * uint64_t{0x0001'0001'0001'0001};
-        std::memcpy(first, &four, 8);
-        std::memcpy(last - 8, &four, 8);
+    if (count >= 8) {  // the length classes as a tree, each two tests deep below this one
+        if (count >= detail::kLongRunWords) {
+            if (static_cast<uint8_t>(value >> 8) == static_cast<uint8_t>(value))
+                detail::fillBytes(first, static_cast<uint8_t>(value), 2u * count);
+            else
+                detail::storeLongRun(first, stored, count);
+        } else if (count >= 16) {
+            detail::storeEightWords(first, stored);
+            detail::storeEightWords(first + 16, stored);
+            detail::storeEightWords(last - 32, stored);
+            detail::storeEightWords(last - 16, stored);
+        } else {
+            detail::storeEightWords(first, stored);
+            detail::storeEightWords(last - 16, stored);
+        }
     } else if (count >= 2) {
         const uint32_t two = stored * uint32_t{0x0001'0001};
-        std::memcpy(first, &two, 4);
-        std::memcpy(last - 4, &two, 4);
+        if (count >= 4) {  // four words from each end, as two stores of two each
+            std::memcpy(first, &two, 4);
+            std::memcpy(first + 4, &two, 4);
+            std::memcpy(last - 8, &two, 4);
+            std::memcpy(last - 4, &two, 4);
+        } else {
+            std::memcpy(first, &two, 4);
+            std::memcpy(last - 4, &two, 4);
+        }
     } else if (count == 1) {
         std::memcpy(first, &stored, 2);
     }
