@@ -133,21 +133,20 @@ inline void plotPair(int32_t x, int32_t dx, int32_t y, uint8_t color) {
 }
 
 // The steps of one eighth of the circle of radius r >= 0: step(i, c) for i = 0 ... last, with c the
-// truncated square root of r * r - i * i, found with the error term e = r * r - i * i - c * c of
-// the midpoint walk. e stays at least 0, and c + 1 is always too large since r * r - i * i only
-// shrinks; when a step of i takes e below 0, one step down of c puts it back: c(i - 1) >= i up to
-// the last step, so r * r - i * i >= c * c - 2 * i + 1 >= (c - 1) * (c - 1). Checked for every
-// 16-bit radius.
+// truncated square root of r * r - i * i, found with the error term of the midpoint walk,
+// e = r * r - (i + 1) * (i + 1) - c * c: what the next step leaves of r * r - c * c. c + 1 is
+// always too large, since r * r - i * i only shrinks; when e is below 0, one step down of c puts
+// it back to at least 0: c(i - 1) >= i up to the last step, so r * r - i * i >= c * c - 2 * i + 1
+// >= (c - 1) * (c - 1). Checked for every 16-bit radius.
 template <class Step>
 void circleSteps(int32_t r, int32_t last, Step step) {
     int32_t c = r;
-    int32_t e = 0;
+    int32_t e = -1;
     for (int32_t i = 0; i <= last; ++i) {
         step(i, c);
-        e -= 2 * i + 1;
         const int32_t down = e >> 31;  // -1 when c has to step down, else 0; no branch
         c += down;
-        e += (2 * c + 1) & down;
+        e += ((2 * c + 1) & down) - 2 * i - 3;
     }
 }
 
