@@ -118,6 +118,13 @@ TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
         {-32768, -32768, -32768, 32767},
         {32767, 32767, 32767, 32767},
         {320, 0, 32767, 0},
+        // Lines that pass each corner one pixel outside it: each axis reaches the screen, but
+        // never both at one step.
+        {-100, 99, 99, -100},
+        {-32768, 32767, 32767, -32768},
+        {220, -100, 420, 100},
+        {420, 99, 220, 299},
+        {100, 300, -100, 100},
     };
     for (const Line& l : lines) {
         SCOPED_TRACE(describe(l));

@@ -110,7 +110,9 @@ inline void storeWord(uint16_t offset, uint16_t value) noexcept {
     const uint16_t stored = detail::littleEndian(value);
     if (count >= 8) {  // the length classes as a tree, each two tests deep below this one
         if (count >= detail::kLongRunWords) {
-            if (static_cast<uint8_t>(value >> 8) == static_cast<uint8_t>(value))
+            // Two equal bytes: the words of two equal bytes are the multiples of 0101h, a test
+            // a compiler can see through where the caller made value as colour * 0101h.
+            if (value % 0x0101 == 0)
                 detail::fillBytes(first, static_cast<uint8_t>(value), 2u * count);
             else
                 detail::storeLongRun(first, stored, count);
