@@ -7,7 +7,6 @@
 namespace bench {
 namespace {
 
-constexpr std::size_t kCallsPerCase = 256;
 constexpr std::size_t kPassesPerCase = 128;
 
 using Maker = Shape (*)(DemoGenerator&, uint8_t color);
@@ -143,10 +142,10 @@ Shape barClipped(DemoGenerator& g, uint8_t c) {  // a demo-sized bar over one of
     }
 }
 
-Case calls(const char* name, Maker make) {
+Case calls(const char* name, Maker make, std::size_t count) {
     DemoGenerator g;
-    Case result{name, {}, {}, kCallsPerCase};
-    for (std::size_t i = 0; i < kCallsPerCase; ++i) {
+    Case result{name, {}, {}, count};
+    for (std::size_t i = 0; i < count; ++i) {
         const auto color = static_cast<uint8_t>(g.random(256));
         result.calls.push_back(make(g, color));
     }
@@ -155,26 +154,26 @@ Case calls(const char* name, Maker make) {
 
 }  // namespace
 
-std::vector<Case> makeCases() {
+std::vector<Case> makeCases(std::size_t n) {
     std::vector<Case> cases = {
-        calls("putPixel.on", pixelOn),
-        calls("putPixel.off", pixelOff),
-        calls("drawLine.demo", lineDemo),
-        calls("drawLine.short", lineShort),
-        calls("drawLine.long", lineLong),
-        calls("drawLine.steep", lineSteep),
-        calls("drawLine.clipped", lineClipped),
-        calls("drawCircle.demo", circleDemo),
-        calls("drawCircle.centred", circleCentred),
-        calls("drawCircle.clipped", circleClipped),
-        calls("horizLine.narrow", spanNarrow),
-        calls("horizLine.wide", spanWide),
-        calls("horizLine.clipped", spanClipped),
-        calls("drawBar.demo", barDemo),
-        calls("drawBar.narrow", barNarrow),
-        calls("drawBar.wide", barWide),
-        calls("drawBar.clipped", barClipped),
-        calls("drawRect.demo", rectDemo),
+        calls("putPixel.on", pixelOn, n),
+        calls("putPixel.off", pixelOff, n),
+        calls("drawLine.demo", lineDemo, n),
+        calls("drawLine.short", lineShort, n),
+        calls("drawLine.long", lineLong, n),
+        calls("drawLine.steep", lineSteep, n),
+        calls("drawLine.clipped", lineClipped, n),
+        calls("drawCircle.demo", circleDemo, n),
+        calls("drawCircle.centred", circleCentred, n),
+        calls("drawCircle.clipped", circleClipped, n),
+        calls("horizLine.narrow", spanNarrow, n),
+        calls("horizLine.wide", spanWide, n),
+        calls("horizLine.clipped", spanClipped, n),
+        calls("drawBar.demo", barDemo, n),
+        calls("drawBar.narrow", barNarrow, n),
+        calls("drawBar.wide", barWide, n),
+        calls("drawBar.clipped", barClipped, n),
+        calls("drawRect.demo", rectDemo, n),
     };
     // The demo's own first passes, in its order.
     DemoGenerator g;

@@ -1,7 +1,7 @@
 // vgafx_bench: the library against the store floor and the peer libraries, case by case, timed
 // in interleaved rounds (interleave.h), and the demo's loop with and without the keyboard poll.
 //
-// usage: vgafx_bench [--rounds N] [--block-us T] [--cases NAME,NAME,...] [--out FILE]
+// usage: vgafx_bench [--rounds N] [--block-us T] [--calls N] [--cases NAME,NAME,...] [--out FILE]
 //        vgafx_bench --count CASE FAMILY SWEEPS     (for bench/instruction-counts)
 //        vgafx_bench --list                         (case and family names)
 //
@@ -32,6 +32,7 @@ std::FILE* report = stdout;
 struct Options {
     int rounds = 250;
     double blockNs = 100e3;
+    int calls = 256;                 // calls of each routine's case
     std::vector<std::string> cases;  // empty: all
     bool list = false;
     std::string countCase, countFamily;
@@ -40,7 +41,7 @@ struct Options {
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
-                 "vgafx_bench: %s\nusage: vgafx_bench [--rounds N] [--block-us T] "
+                 "vgafx_bench: %s\nusage: vgafx_bench [--rounds N] [--block-us T] [--calls N] "
                  "[--cases NAME,...] [--out FILE] | --count CASE FAMILY SWEEPS | --list\n",
                  why);
     std::exit(2);
@@ -62,6 +63,8 @@ Options parse(int argc, char** argv) {
             o.rounds = positive(argv[++i], "--rounds takes a whole number from 1");
         } else if (a == "--block-us" && more) {
             o.blockNs = 1e3 * positive(argv[++i], "--block-us takes a whole number from 1");
+        } else if (a == "--calls" && more) {
+            o.calls = positive(argv[++i], "--calls takes a whole number from 1");
         } else if (a == "--cases" && more) {
             std::stringstream names(argv[++i]);
             for (std::string name; std::getline(names, name, ',');)
@@ -202,7 +205,7 @@ int run(const Options& o, const std::vector<Case>& cases, const std::string& dis
         peers.push_back(k.family);
 
     std::fprintf(report,
-                 "Time per call in ns (demo.pass: per pass), median over rounds; ratios are ours / "
+                 "Time per call in ns (demo.*: per pass), median over rounds; ratios are ours / "
                  "other per round, median (10th-90th percentile): below 1, ours is faster. "
                  "placements: the median of ours / floor with ours at each of its code placements "
                  "(%s bytes of no-ops).\n\n",
@@ -278,7 +281,7 @@ int main(int argc, char** argv) {
     setenv("VGAFX_DISPLAY", "none", 0);
     const std::string display = std::getenv("VGAFX_DISPLAY");
     bench::startMachine();
-    const std::vector<bench::Case> cases = bench::makeCases();
+    const std::vector<bench::Case> cases = bench::makeCases(static_cast<std::size_t>(o.calls));
     int status = 0;
     if (o.list) {
         for (const bench::Case& c : cases)

@@ -37,7 +37,8 @@ void drawCase(Target& t, const Case& c) {
         shapes::drawPass(t, p);
 }
 
-// The cases: each routine on typical arguments, and whole passes of the demo.
-std::vector<Case> makeCases();
+// The cases: each routine on typical arguments, `callsPerCase` calls each, and whole passes of the
+// demo. A sweep repeats its calls, so with few of them the CPU learns their branches.
+std::vector<Case> makeCases(std::size_t callsPerCase);
 
 }  // namespace bench
