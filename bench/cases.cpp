@@ -8,6 +8,10 @@ namespace bench {
 namespace {
 
 constexpr std::size_t kPassesPerCase = 128;
+// A sweep repeats its calls, so over many sweeps the CPU's branch predictor can learn the branches
+// of 128 passes; it cannot learn those of 2048, which demo.fresh draws once per sweep, as the
+// demo itself never draws a pass twice.
+constexpr std::size_t kFreshPasses = 2048;
 
 using Maker = Shape (*)(DemoGenerator&, uint8_t color);
 
@@ -152,6 +156,18 @@ Case calls(const char* name, Maker make, std::size_t count) {
     return result;
 }
 
+// The demo's own first `count` passes, in its order.
+Case passes(const char* name, std::size_t count) {
+    DemoGenerator g;
+    Case result{name, {}, {}, count};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pass p = shapes::nextPass(g);
+        result.calls.insert(result.calls.end(), p.begin(), p.end());
+        result.passes.push_back(p);
+    }
+    return result;
+}
+
 }  // namespace
 
 std::vector<Case> makeCases(std::size_t n) {
@@ -175,15 +191,8 @@ std::vector<Case> makeCases(std::size_t n) {
         calls("drawBar.clipped", barClipped, n),
         calls("drawRect.demo", rectDemo, n),
     };
-    // The demo's own first passes, in its order.
-    DemoGenerator g;
-    Case passes{"demo.pass", {}, {}, kPassesPerCase};
-    for (std::size_t i = 0; i < kPassesPerCase; ++i) {
-        const Pass p = shapes::nextPass(g);
-        passes.calls.insert(passes.calls.end(), p.begin(), p.end());
-        passes.passes.push_back(p);
-    }
-    cases.push_back(std::move(passes));
+    cases.push_back(passes("demo.pass", kPassesPerCase));
+    cases.push_back(passes("demo.fresh", kFreshPasses));
     return cases;
 }
 
