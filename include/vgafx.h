@@ -571,10 +571,9 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
         // straight stretches that a diagonal step joins. A steeper one is painted in diagonal
         // stretches that a straight step joins: the same walk, seen from the other side, has the
         // error term m - 1 - s, which grows by m - n and passes m exactly on the straight steps.
-        if (2 * n <= m)
-            stretches(offset, s, run, m, n, straight, diagonal, color);
-        else
-            stretches(offset, m - 1 - s, run, m, m - n, diagonal, straight, color);
+        const bool fromStraight = 2 * n <= m;
+        stretches(offset, fromStraight ? s : m - 1 - s, run, m, fromStraight ? n : m - n,
+                  fromStraight ? straight : diagonal, fromStraight ? diagonal : straight, color);
         return;
     }
     // Short runs, and all of them in the small form: one loop of a pixel a step.
