@@ -371,10 +371,15 @@ int64_t stretchLoop(int64_t state, int32_t stretches, int64_t longer, int64_t sh
         }
         return next;
     };
-    for (; stretches >= 2; stretches -= 2)
-        state = one(one(state));
-    if (stretches > 0) state = one(state);
-    return state;
+    // Two stretches a round with a way out after each, so that an odd count needs no test of
+    // its own for a last single stretch: such a test goes either way from line to line.
+    if (stretches <= 0) return state;
+    for (;;) {
+        state = one(state);
+        if (--stretches == 0) return state;
+        state = one(state);
+        if (--stretches == 0) return state;
+    }
 }
 
 // stretchLoop with its form chosen for q and the step.

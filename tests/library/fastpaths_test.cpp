@@ -225,13 +225,14 @@ std::vector<Shape> pixelShapes() {
 
 // Lines whose stretches between two moves of the shorter axis have the lengths at which the
 // painting of a stretch changes its stores (1, 2, 3, 4, 7, 8, 9, 16, 17, with the remainders
-// around them), and slopes just below, on and above 1/2 and 1, in all eight octants: from the
-// middle of the screen, from near each edge so that they leave it in the middle of a stretch,
-// and stretched out to tens of thousands of pixels across the screen.
+// around them), with 0 to 4 and 10 whole stretches between the first and the last (the stretch
+// loop leaves after either stretch of a round), and slopes just below, on and above 1/2 and 1,
+// in all eight octants: from the middle of the screen, from near each edge so that they leave it
+// in the middle of a stretch, and stretched out to tens of thousands of pixels across the screen.
 std::vector<Shape> stretchLineShapes() {
     std::vector<std::pair<int, int>> lengths;  // longer and shorter extent
     for (const int q : {1, 2, 3, 4, 7, 8, 9, 16, 17}) {
-        for (const int n : {1, 2, 3, 5, 11}) {
+        for (const int n : {1, 2, 3, 4, 5, 11}) {
             for (const int r : {0, 1, n - 1}) {
                 if (r < n) lengths.emplace_back(q * n + r, n);
             }
