@@ -114,7 +114,7 @@ class Terminal:
         self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         session.terminals.append(self)
-        found = session.x("xdotool", "search", "--sync", "--name", f"^{title}$", timeout=60)
+        found = session.find_window(title, timeout=60)
         self.window = found.split()[0].decode()
         grid_file = os.path.join(self.folder, "grid.json")
         if not harness.wait_for(lambda: os.path.exists(grid_file) and os.path.getsize(grid_file),
@@ -243,7 +243,7 @@ class Session:
                                  "sleep", "30"], env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
-            self.x("xdotool", "search", "--sync", "--name", "^PIXTERM-probe$", timeout=30)
+            self.find_window("PIXTERM-probe", timeout=30)
             return True
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
             return False
@@ -255,6 +255,21 @@ class Session:
         env = dict(os.environ, DISPLAY=self.display)
         return subprocess.run(list(command), env=env, capture_output=True, check=True,
                               timeout=timeout).stdout
+
+    def find_window(self, title, timeout):
+        """The ids of the windows named `title`, waiting up to `timeout` s for one. A search
+        can fail at once when another window goes away while it looks (xdotool then exits
+        with an X error), so a failed search is tried again until the time is up."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            try:
+                return self.x("xdotool", "search", "--sync", "--name", f"^{title}$",
+                              timeout=max(left, 1))
+            except subprocess.CalledProcessError:
+                if left <= 0:
+                    raise
+                time.sleep(0.2)
 
     def stop(self):
         for t in self.terminals:
