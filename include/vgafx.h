@@ -283,25 +283,22 @@ inline void straightPixels(int32_t offset, int32_t step, int32_t count, uint8_t 
     }
 }
 
-// Paints the `count` neighbouring bytes from `low` on: one run of words, and for an odd count a
-// last word over the last two bytes.
-inline void rowBytes(int32_t low, int32_t count, uint8_t color) {
-    const auto c = static_cast<uint16_t>(color | (color << 8));
-    if (count < 2) {
-        if (count == 1) pc::storeByte(static_cast<uint16_t>(low), color);
-        return;
-    }
-    pc::storeWords(static_cast<uint16_t>(low), c, static_cast<uint16_t>(count >> 1));
-    if (count & 1) pc::storeWord(static_cast<uint16_t>(low + count - 2), c);
+// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: the last
+// byte, then the words as one run for the PC. The last byte is the odd one, or else the last
+// word's high byte, stored again by the run: stored either way, the same pixels without a test.
+[[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
+    const auto c = static_cast<uint16_t>(color * 0x0101);
+    pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
+    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
 }
 
-// Paints `count` pixels in a straight line from `offset` on, `step` bytes apart: along a row
+// Paints `count` >= 1 pixels in a straight line from `offset` on, `step` bytes apart: along a row
 // (`step` 1 or -1) as neighbouring bytes, otherwise one by one.
 inline void stretch(int32_t offset, int32_t step, int32_t count, uint8_t color) {
     if (step == 1)
-        rowBytes(offset, count, color);
+        fillPixels(offset, count, color);
     else if (step == -1)
-        rowBytes(offset - (count - 1), count, color);
+        fillPixels(offset - (count - 1), count, color);
     else
         straightPixels(offset, step, count, color);
 }
@@ -633,15 +630,6 @@ inline bool clipColumns(int32_t x, int32_t width, Columns& columns) {
 // below and drops the word stores' test for the end of the segment.
 inline int32_t rowStart(int32_t y) {
     return tableFilled() ? y * kWidth : 0;
-}
-
-// Fills `pixels` >= 1 bytes from `offset` with one colour, which ends at or below 64000: the last
-// byte, then the words as one run for the PC. The last byte is the odd one, or else the last
-// word's high byte, stored again by the run: stored either way, the same pixels without a test.
-[[gnu::always_inline]] inline void fillPixels(int32_t offset, int32_t pixels, uint8_t color) {
-    const auto c = static_cast<uint16_t>(color * 0x0101);
-    pc::storeByte(static_cast<uint16_t>(offset + pixels - 1), color);
-    pc::storeWords(static_cast<uint16_t>(offset), c, static_cast<uint16_t>(pixels >> 1));
 }
 
 // Fills the rows of `pixels` bytes from offset first to offset last, both included, a row apart,
