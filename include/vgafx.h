@@ -450,12 +450,20 @@ inline void stretches(int32_t offset, int32_t s, int32_t count, int32_t m, int32
     stretch(static_cast<int32_t>(state & 0xFFFF) + jump, step, count - index, color);
 }
 
-// How many moves of one each, in direction `dir` (-1 or 1), take a coordinate `at` into
+// One axis of a line's walk: the coordinate, the direction it moves in (-1 or 1) and the
+// screen's size along it.
+struct Axis {
+    int32_t at;
+    int32_t dir;
+    int32_t size;
+};
+
+// How many moves of one each, in direction `dir`, take the coordinate `at` into
 // 0 ... size - 1: 0 when it is there, kNeverOnScreen when it moves away from it.
 inline constexpr int64_t kNeverOnScreen = INT64_MAX;
-inline int64_t movesToScreen(int32_t at, int32_t dir, int32_t size) {
-    if (at < 0) return dir > 0 ? -int64_t{at} : kNeverOnScreen;
-    if (at >= size) return dir < 0 ? int64_t{at} - (size - 1) : kNeverOnScreen;
+inline int64_t movesToScreen(Axis a) {
+    if (a.at < 0) return a.dir > 0 ? -int64_t{a.at} : kNeverOnScreen;
+    if (a.at >= a.size) return a.dir < 0 ? int64_t{a.at} - (a.size - 1) : kNeverOnScreen;
     return 0;
 }
 
@@ -464,10 +472,9 @@ inline int64_t movesToScreen(int32_t at, int32_t dir, int32_t size) {
 // shorter one, after j steps, has moved (s + j * n) / m times. Each coordinate lies on the screen
 // over one interval of steps, as it moves one way only, so the walk reaches the screen at the
 // later of the two entries if at all: the caller checks the pixel there.
-inline int64_t stepsToScreen(int32_t major, int32_t majorDir, int32_t majorSize, int32_t minor,
-                             int32_t minorDir, int32_t minorSize, int32_t s, int32_t m, int32_t n) {
-    const int64_t alongMajor = movesToScreen(major, majorDir, majorSize);
-    const int64_t minorMoves = movesToScreen(minor, minorDir, minorSize);
+inline int64_t stepsToScreen(Axis major, Axis minor, int32_t s, int32_t m, int32_t n) {
+    const int64_t alongMajor = movesToScreen(major);
+    const int64_t minorMoves = movesToScreen(minor);
     if (alongMajor == kNeverOnScreen || minorMoves == kNeverOnScreen) return kNeverOnScreen;
     if (minorMoves == 0) return alongMajor;
     if (n == 0) return kNeverOnScreen;
@@ -502,6 +509,10 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     }
     int32_t s = m >> 1;
     int32_t steps = m + 1;  // pixels still to paint, on the screen or off it
+    // The longer axis, which moves on every step, and the shorter one, where (x, y) is now.
+    const bool alongX = d2x != 0;
+    const auto major = [&] { return alongX ? Axis{x, d1x, kWidth} : Axis{y, d1y, kHeight}; };
+    const auto minor = [&] { return alongX ? Axis{y, d1y, kHeight} : Axis{x, d1x, kWidth}; };
     const auto step = [&] {
         s += n;
         if (s < m) {
@@ -520,10 +531,7 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
             step();
         if (steps == 0) return;
     } else if (!onScreen(x, y)) {
-        const bool alongX = d2x != 0;
-        const int64_t skip =
-            stepsToScreen(alongX ? x : y, alongX ? d1x : d1y, alongX ? kWidth : kHeight,
-                          alongX ? y : x, alongX ? d1y : d1x, alongX ? kHeight : kWidth, s, m, n);
+        const int64_t skip = stepsToScreen(major(), minor(), s, m, n);
         if (skip >= steps) return;
         // After `skip` steps the shorter axis has moved (s + skip * n) / m times; below 2^32.
         const int64_t sum = s + skip * n;
@@ -547,19 +555,14 @@ void line(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t color) {
     // every step, or that of the shorter one, which moves on the steps where s passes m, leaves.
     int32_t run = steps;
     if (!onScreen(x2, y2)) {
-        const bool alongX = d2x != 0;
-        const int32_t major = alongX ? x : y;
-        const int32_t majorStep = alongX ? d1x : d1y;
-        const int32_t majorSize = alongX ? kWidth : kHeight;
-        const int32_t minor = alongX ? y : x;
-        const int32_t minorStep = alongX ? d1y : d1x;
-        const int32_t minorSize = alongX ? kHeight : kWidth;
-        if (majorStep > 0 && majorSize - major < run) run = majorSize - major;
-        if (majorStep < 0 && major + 1 < run) run = major + 1;
+        const Axis a = major();
+        const Axis b = minor();
+        if (a.dir > 0 && a.size - a.at < run) run = a.size - a.at;
+        if (a.dir < 0 && a.at + 1 < run) run = a.at + 1;
         if (n != 0) {  // after j more steps the shorter axis has moved
             // (s + j * n) / m times, and the k-th of those moves takes it off the screen;
             // k * m < 2^25, so the quotient fits 32 bits
-            const int32_t k = minorStep > 0 ? minorSize - minor : minor + 1;
+            const int32_t k = b.dir > 0 ? b.size - b.at : b.at + 1;
             const int32_t j = (k * m - s + n - 1) / n;
             if (j < run) run = j;
         }
