@@ -15,7 +15,7 @@ import sys
 import termios
 import time
 
-import harness
+import launch
 
 ROWS, COLUMNS, WIDTH, HEIGHT = 30, 100, 1000, 600  # cells of 10 x 20 pixels
 
@@ -38,13 +38,10 @@ class FakeTerminal:
                  **settings):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size))
-        env = harness.clean_env(VGAFX_DISPLAY="terminal", TERM="xterm-256color", **settings)
-        env.pop("TMUX", None)
-        env.update({k: v for k, v in settings.items()})
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([pixshow], env=env, stdin=slave, stdout=slave,
-                                     stderr=subprocess.PIPE, start_new_session=True,
-                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.proc = launch.start(pixshow, terminal=slave, stderr=subprocess.PIPE, text=False,
+                                 **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
+                                    **settings})
         os.close(slave)
         self.output = b""
         self.answer = ANSWERS.get(answer, answer)

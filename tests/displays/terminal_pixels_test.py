@@ -17,17 +17,20 @@ import tempfile
 import time
 
 import harness
+import launch
 
 WRAPPER = r'''
-import fcntl, json, os, struct, subprocess, sys, termios, time
-folder, pixshow = sys.argv[1], sys.argv[2]
+import fcntl, json, os, struct, sys, termios, time
+folder, pixshow, settings = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+sys.path.insert(0, sys.argv[4])
+import launch
 rows, columns, xpixel, ypixel = struct.unpack("HHHH", fcntl.ioctl(1, termios.TIOCGWINSZ, b"\0" * 8))
 with open(os.path.join(folder, "grid.json"), "w") as f:
     json.dump([columns, rows, xpixel // columns, ypixel // rows], f)
-env = {k: v for k, v in os.environ.items() if not k.startswith("VGAFX_") and k != "TMUX"}
-env.update(json.loads(sys.argv[3]))
+# In the terminal it was started in, with the X display that terminal is on.
 with open(os.path.join(folder, "stderr"), "w") as err:
-    proc = subprocess.Popen([pixshow], env=env, stderr=err)
+    proc = launch.start(pixshow, stdin=None, stdout=None, stderr=err,
+                        **{"DISPLAY": os.environ["DISPLAY"], **settings})
     with open(os.path.join(folder, "pid"), "w") as f:
         f.write(str(proc.pid))
     status = proc.wait()
@@ -105,7 +108,8 @@ class Terminal:
         with open(wrapper, "w") as f:
             f.write(WRAPPER)
         settings = {"VGAFX_DISPLAY": "terminal", "VGAFX_SPEED": "2", **settings}
-        command = ["python3", wrapper, self.folder, session.pixshow, json.dumps(settings)]
+        command = ["python3", wrapper, self.folder, session.pixshow, json.dumps(settings),
+                   os.path.dirname(os.path.abspath(launch.__file__))]
         env = dict(os.environ, DISPLAY=session.display)
         env.pop("TMUX", None)
         title = f"PIXTERM-{kind}-{len(session.terminals)}"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "palette.h"
-#include "terminal_choice.h"
-#include "terminal_kitty.h"
-#include "terminal_pixels_image.h"
-#include "terminal_pixels_layout.h"
-#include "terminal_query.h"
-#include "terminal_sixel.h"
+#include "display/terminal/terminal_choice.h"
+#include "display/terminal/terminal_kitty.h"
+#include "display/terminal/terminal_pixels_image.h"
+#include "display/terminal/terminal_pixels_layout.h"
+#include "display/terminal/terminal_query.h"
+#include "display/terminal/terminal_sixel.h"
+#include "machine/palette.h"
 
 namespace pc {
 namespace {
