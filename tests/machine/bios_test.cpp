@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "bios.h"
 #include "board_fake.h"
-#include "ports.h"
-#include "timer.h"
+#include "machine/bios.h"
+#include "machine/ports.h"
+#include "machine/timer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "motherboard.h"
-#include "palette.h"
+#include "machine/motherboard.h"
+#include "machine/palette.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bios.h"
 #include "board_fake.h"
-#include "ports.h"
+#include "machine/bios.h"
+#include "machine/ports.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "bios_key.h"
-#include "conio_keys.h"
-#include "key_buffer.h"
-#include "key_script.h"
-#include "terminal_keys.h"
+#include "display/terminal/terminal_keys.h"
+#include "machine/bios_key.h"
+#include "machine/conio_keys.h"
+#include "machine/key_buffer.h"
+#include "machine/key_script.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "retrace.h"
+#include "machine/retrace.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // INT 10h AH=00h/0Ch/0Dh/0Fh, AX=1010h/1015h; INT 16h AH=00h/01h; INT 1Ah AH=00h.
-#include "bios.h"
+#include "machine/bios.h"
 
 #include <cstdio>
 #include <string>
 
-#include "timer.h"
+#include "machine/timer.h"
 
 namespace pc {
 namespace {

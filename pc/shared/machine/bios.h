@@ -3,8 +3,8 @@
 // registers as they were, and is reported the first time it is met.
 #pragma once
 
-#include "motherboard.h"
-#include "registers.h"
+#include "machine/motherboard.h"
+#include "machine/registers.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // The scan codes of a US keyboard, and the names and bytes that stand for keys.
-#include "bios_key.h"
+#include "machine/bios_key.h"
 
 #include <array>
 #include <cctype>

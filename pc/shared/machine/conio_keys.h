@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "bios_key.h"
+#include "machine/bios_key.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // The DAC's index state machine: three data bytes a register, six bits each.
-#include "dac.h"
+#include "machine/dac.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "palette.h"
+#include "machine/palette.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "bios_key.h"
+#include "machine/bios_key.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // VGAFX_KEYS: the list parsed into BIOS keys, typed into the buffer when due.
-#include "key_script.h"
+#include "machine/key_script.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bios_key.h"
-#include "key_buffer.h"
+#include "machine/bios_key.h"
+#include "machine/key_buffer.h"
 
 namespace pc {
 

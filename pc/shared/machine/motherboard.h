@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "bios_key.h"
-#include "dac.h"
+#include "machine/bios_key.h"
+#include "machine/dac.h"
 
 namespace pc {
 

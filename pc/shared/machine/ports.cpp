@@ -1,5 +1,5 @@
 // The VGA's DAC and status ports.
-#include "ports.h"
+#include "machine/ports.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "motherboard.h"
+#include "machine/motherboard.h"
 
 namespace pc {
 

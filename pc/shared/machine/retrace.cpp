@@ -1,5 +1,5 @@
 // The raster's clock: times to dots and back, the status bits of each dot, and the retrace wait.
-#include "retrace.h"
+#include "machine/retrace.h"
 
 namespace pc {
 namespace raster {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bios_key.h"
+#include "machine/bios_key.h"
 
 namespace pc {
 

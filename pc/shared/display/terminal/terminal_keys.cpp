@@ -1,5 +1,5 @@
 // Escape sequences of terminal keys: CSI (ESC [) and SS3 (ESC O) forms.
-#include "terminal_keys.h"
+#include "display/terminal/terminal_keys.h"
 
 #include <optional>
 #include <string_view>
