@@ -6,18 +6,16 @@ the terminal display) and at most the one expected line on standard error.
 usage: choice_test.py PIXSHOW WINDOW_BUILT(ON|OFF)"""
 
 import os
-import subprocess
 import sys
 import time
 
 import harness
+import launch
 
 
 def run(pixshow, **settings):
-    env = harness.clean_env(**{"VGAFX_KEY_AFTER": 5, **settings})
     started = time.monotonic()
-    result = subprocess.run([pixshow], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=30)
+    result = launch.run(pixshow, **{"VGAFX_KEY_AFTER": 5, **settings})
     return result, time.monotonic() - started
 
 

@@ -1,5 +1,5 @@
 // The blocks of a GIF89a file with 256-colour tables, and its LZW compression.
-#include "gif_writer.h"
+#include "files/gif_writer.h"
 
 #include <array>
 

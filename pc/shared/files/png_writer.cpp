@@ -1,5 +1,5 @@
 // An 8-bit indexed PNG made in memory with zlib alone.
-#include "png_writer.h"
+#include "files/png_writer.h"
 
 #include <zlib.h>
 
