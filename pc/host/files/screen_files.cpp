@@ -1,12 +1,10 @@
 #include "files/screen_files.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <pc.h>
 
 #include "files/exit_status.h"
+#include "files/png_writer.h"
 #include "settings/report.h"
 
 namespace pc {
@@ -262,44 +261,14 @@ void abandonScreenFile(const ScreenFileTarget& t) {
 
 namespace {
 
-// libpng reports errors through these; the failure is reported once, by the caller.
-[[noreturn]] void pngError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void pngWarning(png_structp, png_const_charp) {}
-
 bool fillPng(std::FILE* file, const Frame& frame) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    // libpng reports errors by longjmp; nothing with a destructor lives in this frame past here.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colors[256];
-    for (int i = 0; i < 256; ++i) {
-        const Rgb888 c = toRgb888(frame.palette[i]);
-        colors[i] = {c.r, c.g, c.b};
-    }
-    png_set_PLTE(png, info, colors, 256);
+    const RgbBytes colors = toRgbBytes(frame.palette);
     // A VGA monitor shows mode 13h pixels 1.2 times as tall as wide: 6 pixels across for every
     // 5 down cover the same length.
-    png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
-    png_write_info(png, info);
-    for (uint16_t y = 0; y < kScreenHeight; ++y) {
-        png_write_row(png, frame.pixels.data() + y * kScreenWidth);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    const std::vector<uint8_t> bytes =
+        encodePng({kScreenWidth, kScreenHeight, frame.pixels, colors, 6, 5});
+    if (bytes.empty()) return false;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
