@@ -4,7 +4,7 @@
 
 #include "output.h"
 #include "services.h"
-#include "whole_number.h"
+#include "settings/whole_number.h"
 
 namespace pc::dos {
 
