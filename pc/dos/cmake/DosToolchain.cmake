@@ -44,7 +44,7 @@ foreach(name crt0.S delay.cpp keyboard.cpp machine.cpp memory.cpp report.cpp scr
 endforeach()
 # What every PC shares: the parser of whole-number settings and the words of their messages.
 get_filename_component(VGAFX_PC_SHARED_DIR ${VGAFX_DOS_DIR}/../shared ABSOLUTE)
-list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_PC_SHARED_DIR}/whole_number.cpp)
+list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_PC_SHARED_DIR}/settings/whole_number.cpp)
 
 include_guard(GLOBAL)
 

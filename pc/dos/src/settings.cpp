@@ -5,7 +5,7 @@
 #include "machine.h"
 #include "output.h"
 #include "services.h"
-#include "whole_number.h"
+#include "settings/whole_number.h"
 
 namespace pc::dos {
 
