@@ -12,7 +12,7 @@ set_target_properties(vgafx_pc PROPERTIES EXPORT_NAME pc)
 install(TARGETS vgafx vgafx_pc EXPORT vgafxTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vgafx.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vgafx)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/pc/host/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vgafx
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/pc/shared/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vgafx
   FILES_MATCHING PATTERN "*.h")
 install(EXPORT vgafxTargets NAMESPACE vgafx:: DESTINATION ${vgafx_config_dir})
 

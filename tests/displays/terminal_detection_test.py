@@ -7,6 +7,7 @@ usage: terminal_detection_test.py PIXSHOW"""
 
 import fcntl
 import os
+import re
 import select
 import struct
 import subprocess
@@ -14,7 +15,7 @@ import sys
 import termios
 import time
 
-import harness
+import launch
 
 ROWS, COLUMNS, WIDTH, HEIGHT = 30, 100, 1000, 600  # cells of 10 x 20 pixels
 
@@ -33,19 +34,18 @@ HALF_BLOCK = "\u2580".encode()
 class FakeTerminal:
     """pixshow on a pseudo-terminal whose other end this test reads and answers."""
 
-    def __init__(self, pixshow, answer, prefix=b"", delay=0.0, **settings):
+    def __init__(self, pixshow, answer, prefix=b"", delay=0.0, size=(ROWS, COLUMNS, WIDTH, HEIGHT),
+                 **settings):
         self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, WIDTH, HEIGHT))
-        env = harness.clean_env(VGAFX_DISPLAY="terminal", TERM="xterm-256color", **settings)
-        env.pop("TMUX", None)
-        env.update({k: v for k, v in settings.items()})
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size))
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([pixshow], env=env, stdin=slave, stdout=slave,
-                                     stderr=subprocess.PIPE, start_new_session=True,
-                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.proc = launch.start(pixshow, terminal=slave, stderr=subprocess.PIPE, text=False,
+                                 **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
+                                    **settings})
         os.close(slave)
         self.output = b""
-        self.answer, self.prefix, self.delay = ANSWERS[answer], prefix, delay
+        self.answer = ANSWERS.get(answer, answer)
+        self.prefix, self.delay = prefix, delay
         self.answered = False
         self.asked_at = None
 
@@ -156,6 +156,72 @@ def test_late_answers_are_no_key(pixshow):
     print("ok: answers that come late are taken, and a key after them ends the demo")
 
 
+def test_largest_sixel_image(pixshow):
+    """A sixel terminal's text area of 1920 x 1183 pixels: the picture fits inside the largest
+    image the terminal says it shows, and inside 1000 x 1000 (xterm's default) when it does not
+    say; with whole rows, so 800 x 600 or 1333 x 1000."""
+    sixel = ANSWERS["sixel"]
+    cases = [
+        ("no limit told", sixel, (800, 600)),
+        ("1000 x 1000", b"\x1b[?2;0;1000;1000S" + sixel, (800, 600)),
+        ("4096 x 4096", b"\x1b[?2;0;4096;4096S" + sixel, (1333, 1000)),
+        ("700 x 500", b"\x1b[?2;0;700;500S" + sixel, (533, 400)),
+    ]
+    for name, answer, (width, height) in cases:
+        t = FakeTerminal(pixshow, answer, size=(92, 320, 1920, 1196))
+        assert t.pump(5, until=SIXEL_IMAGE), f"{name}: no sixel drawn"
+        t.pump(0.5)
+        t.type(b"q")
+        t.finish()
+        sizes = [tuple(int(v) for v in m.split(b";")[2:4])
+                 for m in re.findall(rb'\x1bP0;1;0q"(1;1;\d+;\d+)', t.output)]
+        assert sizes, f"{name}: no sixel image with its size"
+        assert sizes[0][0] == width and height <= sizes[0][1] < height + 13, \
+            f"{name}: the whole picture drawn as {sizes[0]}, expected {width} x {height}"
+        too_large = [size for size in sizes if size[0] > width or size[1] >= height + 13]
+        assert not too_large, f"{name}: images larger than the picture: {too_large[:3]}"
+        print(f"ok: sixel, {name}: the picture is {width} x {height}")
+
+
+def test_sizes_past_any_screen(pixshow):
+    """Sizes a terminal reports are bounded: cells or a text area past any real screen give half
+    blocks or the largest picture that fits, never an abort or frames that take seconds; an 8K
+    screen keeps its full picture. Each run must draw within 5 s and end on a key at once."""
+    kitty = ANSWERS["kitty"].replace(b"\x1b[4;600;1000t\x1b[6;20;10t", b"")
+    sixel = ANSWERS["sixel"]
+    cases = [
+        # what, (rows, columns, pixels across, down), answer, what must be drawn
+        ("cells of 999999 x 999999 pixels in a reply, kitty", (30, 100, 0, 0),
+         kitty.replace(b"\x1b[?62;c", b"\x1b[6;999999;999999t\x1b[?62;c"), HALF_BLOCK),
+        ("cells of 999999 x 999999 pixels in a reply, sixel", (30, 100, 0, 0),
+         b"\x1b[6;999999;999999t" + sixel, HALF_BLOCK),
+        ("a cell of 65535 x 65535 pixels from the kernel", (1, 1, 65535, 65535), kitty,
+         HALF_BLOCK),
+        ("65535 x 65535 cells of one pixel", (65535, 65535, 65535, 65535), kitty, KITTY_IMAGE),
+        ("65535 x 65535 cells, half blocks", (65535, 65535, 0, 0), ANSWERS["neither"],
+         HALF_BLOCK),
+        ("an 8K screen in kitty", (270, 960, 7680, 4320), kitty, b"s=5600,v=4200"),
+        ("an 8K screen in sixel", (270, 960, 7680, 4320), b"\x1b[?2;0;8000;8000S" + sixel,
+         b'"1;1;5600;42'),
+    ]
+    for name, size, answer, drawing in cases:
+        t = FakeTerminal(pixshow, answer, size=size, COLORTERM="truecolor")
+        try:
+            assert t.pump(5, until=drawing), \
+                f"{name}: {drawing!r} not drawn within 5 s; status {t.proc.poll()}, output " \
+                f"began {t.output[:300]!r}"
+            t.type(b"q")
+            ended = time.monotonic()
+            stderr = t.finish(timeout=10)
+            took = time.monotonic() - ended
+        except AssertionError:
+            t.proc.kill()
+            raise
+        assert t.proc.returncode == 0, f"{name}: exit status {t.proc.returncode}: {stderr!r}"
+        assert took < 3, f"{name}: a key took {took:.1f} s to end the program"
+        print(f"ok: {name}: {choice_line(stderr)}")
+
+
 def test_forcing(pixshow):
     cases = [
         # (answer, VGAFX_TERMINAL, expected choice, refusal expected, queries expected)
@@ -199,6 +265,8 @@ def main():
     test_each_kind_of_terminal(pixshow)
     test_keys_typed_while_asking_are_kept(pixshow)
     test_late_answers_are_no_key(pixshow)
+    test_largest_sixel_image(pixshow)
+    test_sizes_past_any_screen(pixshow)
     test_forcing(pixshow)
 
 

@@ -29,6 +29,7 @@ import termios
 import time
 
 import harness
+import launch
 from terminal_test import UPPER_HALF, Pane, check_restored
 
 
@@ -140,14 +141,8 @@ def run_stalled_terminal(pixshow, way_out):
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 60, 200, 0, 0))
     before = termios.tcgetattr(slave)
 
-    def own_terminal():
-        os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-    env = harness.clean_env(VGAFX_DISPLAY="terminal", TERM="xterm-256color",
-                            COLORTERM="truecolor")
-    process = subprocess.Popen([pixshow], stdin=slave, stdout=slave, stderr=slave, env=env,
-                               preexec_fn=own_terminal)
+    process = launch.start(pixshow, terminal=slave, VGAFX_DISPLAY="terminal",
+                           TERM="xterm-256color", COLORTERM="truecolor")
     received = b""
     try:
         deadline = time.monotonic() + 5
@@ -206,21 +201,17 @@ def how_it_ends(pixshow, sig, on_terminal):
     if on_terminal:
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
-        streams = {"stdin": slave, "stdout": slave, "stderr": slave}
+        streams = {"terminal": slave}
     else:
-        streams = {"stdin": subprocess.PIPE, "stdout": subprocess.DEVNULL,
-                   "stderr": subprocess.DEVNULL}
+        streams = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
 
-    def prepare():
+    def allow_core_dumps():
         resource.setrlimit(resource.RLIMIT_CORE,
                            (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-        if on_terminal:
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
-    env = harness.clean_env(VGAFX_DISPLAY="terminal" if on_terminal else "none",
-                            TERM="xterm-256color", VGAFX_TERMINAL="blocks")
-    process = subprocess.Popen([pixshow], env=env, cwd=folder, preexec_fn=prepare, **streams)
+    process = launch.start(pixshow, cwd=folder, prepare=allow_core_dumps, text=False, **streams,
+                           VGAFX_DISPLAY="terminal" if on_terminal else "none",
+                           TERM="xterm-256color", VGAFX_TERMINAL="blocks")
     received = b""
     try:
         deadline = time.monotonic() + 5

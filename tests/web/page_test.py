@@ -10,7 +10,6 @@ CASE is one of the functions named in CASES below."""
 import base64
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -19,6 +18,7 @@ import urllib.parse
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "displays"))
 import devtools  # noqa: E402
 import harness  # noqa: E402
+import launch  # noqa: E402
 
 RUNNING = "window.vgafxPlayer && vgafxPlayer.phase === 'running' && vgafxPlayer.frames > 0"
 ENDED = "window.vgafxPlayer && vgafxPlayer.ended"
@@ -57,8 +57,7 @@ def segment(browser):
 
 def host_run(pixshow, **settings):
     """Standard output and standard error of the headless host build with `settings`."""
-    done = subprocess.run([pixshow], env=harness.clean_env(VGAFX_DISPLAY="none", **settings),
-                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+    done = launch.run(pixshow, timeout=60, VGAFX_DISPLAY="none", **settings)
     return done.stdout, done.stderr
 
 
