@@ -424,10 +424,8 @@ def download(downloads, name, timeout=10):
 
 def host_screenshot(ctx, passes):
     path = os.path.join(harness.temp_folder("screenshot"), "host.png")
-    subprocess.run([ctx.pixshow], env=harness.clean_env(VGAFX_DISPLAY="none",
-                                                        VGAFX_KEY_AFTER=passes,
-                                                        VGAFX_SCREENSHOT=path),
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=60)
+    launch.run(ctx.pixshow, timeout=60, check=True, VGAFX_DISPLAY="none", VGAFX_KEY_AFTER=passes,
+               VGAFX_SCREENSHOT=path)
     with open(path, "rb") as f:
         return f.read()
 
