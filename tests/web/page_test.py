@@ -381,7 +381,9 @@ def loading_key(ctx):
     """Over a slow link the page shows a progress line; a key pressed while it loads waits in
     the buffer and the page says so, instead of ending the demo as it starts: Pass it on hands it
     over (the demo ends), Drop it lets the demo run on."""
-    server = devtools.Server(ctx.page_folder, {"Content-Security-Policy": STRICT_CSP},
+    # Never from the browser's cache, so that every opening loads slowly.
+    server = devtools.Server(ctx.page_folder, {"Content-Security-Policy": STRICT_CSP,
+                                               "Cache-Control": "no-store"},
                              slow={"pixshow.wasm": 1.5})
     browser = ctx.browser()
     try:
@@ -391,6 +393,7 @@ def loading_key(ctx):
             assert visible_text(browser, "loading") == "Loading PIXSHOW..."
             browser.evaluate("document.getElementById('stage').focus()")
             browser.key("q", "KeyQ", 81, "q")
+            assert browser.evaluate("vgafxPlayer.phase") == "loading", "it loaded too soon"
             browser.wait_for(RUNNING, 20)
             frames = browser.evaluate("vgafxPlayer.frames")
             harness.wait_for(lambda: browser.evaluate("vgafxPlayer.frames") > frames + 20, 5)
