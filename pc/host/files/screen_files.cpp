@@ -283,4 +283,16 @@ bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {
     });
 }
 
+bool writePaletteDump(const std::string& path, const Palette& palette) {
+    std::array<uint8_t, 256 * 3> bytes{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        bytes[3 * i] = palette[i].r;
+        bytes[3 * i + 1] = palette[i].g;
+        bytes[3 * i + 2] = palette[i].b;
+    }
+    return writeScreenFile("VGAFX_PALETTE_DUMP", path, [&](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+}
+
 }  // namespace pc

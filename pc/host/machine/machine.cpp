@@ -9,6 +9,7 @@
 #include <pc.h>
 
 #include "files/exit_status.h"
+#include "machine/machine_setup.h"
 
 namespace pc {
 
@@ -44,6 +45,7 @@ Machine& machine() {
         Machine fresh;
         fresh.settings = readSettings();
         fresh.keyboard.inputIsTerminal = isatty(STDIN_FILENO) == 1;
+        setUpMachine(fresh);
         return fresh;
     }();
     return m;

@@ -14,7 +14,7 @@ namespace {
 void enterGraphicsMode(Machine& m) {
     // Bit 7 of AL is clear, so the BIOS clears video memory; it also loads the default DAC table.
     std::memset(detail::segmentA000.bytes, 0, kSegmentBytes);
-    m.palette = defaultPalette();
+    m.dac.load(defaultPalette());
     const bool startsRecording = !m.settings.recordPath.empty() && !m.recorder;
     // Before the display adds handlers of its own: the signals a recording completes on.
     if (startsRecording) recording_signals::noteDefaults();
@@ -24,17 +24,19 @@ void enterGraphicsMode(Machine& m) {
         const uint64_t polls = m.settings.recordPolls.value_or(
             m.display->showsScreen() ? 0 : GifRecorder::kHeadlessPollsPerFrame);
         const uint64_t most = m.settings.recordMegabytes.value_or(0) * 1'000'000;
-        m.recorder =
-            GifRecorder::start(m.settings.recordPath, polls, {visibleScreen(), m.palette}, most);
+        m.recorder = GifRecorder::start(m.settings.recordPath, polls,
+                                        {visibleScreen(), m.dac.registers()}, most);
     }
 }
 
 void leaveGraphicsMode(Machine& m) {
     if (m.mode == 0x13) {
         // The last screen, as the program leaves it, is what the files record.
-        const Frame frame{visibleScreen(), m.palette};
+        const Frame frame{visibleScreen(), m.dac.registers()};
         if (!m.settings.screenshotPath.empty()) writeScreenshot(m.settings.screenshotPath, frame);
         if (!m.settings.dumpPath.empty()) writeDump(m.settings.dumpPath, frame.pixels);
+        if (!m.settings.paletteDumpPath.empty())
+            writePaletteDump(m.settings.paletteDumpPath, frame.palette);
         if (m.recorder) {
             m.recorder->finish(frame);
             m.recorder.reset();
