@@ -12,6 +12,8 @@ import tempfile
 import time
 import zlib
 
+import launch
+
 SKIP = 77
 
 # The demo's closing banner, from the file the C++ tests read too.
@@ -71,14 +73,6 @@ def need_tools(*names):
     missing = [n for n in names if shutil.which(n) is None]
     if missing:
         skip("not installed: " + ", ".join(missing))
-
-
-def clean_env(**settings):
-    """The environment without any VGAFX_ setting or display server, plus `settings`."""
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith("VGAFX_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update({k: str(v) for k, v in settings.items()})
-    return env
 
 
 def wait_for(condition, timeout, step=0.05):
@@ -236,9 +230,7 @@ class Reference:
         self.palette = read_indexed_png(png)[2]
 
     def _run(self, passes, **files):
-        subprocess.run([self.pixshow], env=clean_env(VGAFX_DISPLAY="none", VGAFX_KEY_AFTER=passes,
-                                                     **files),
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=30)
+        launch.run(self.pixshow, check=True, VGAFX_DISPLAY="none", VGAFX_KEY_AFTER=passes, **files)
 
     def screen(self, passes):
         if passes not in self.screens:

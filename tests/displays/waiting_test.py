@@ -10,6 +10,7 @@ import subprocess
 import sys
 
 import harness
+import launch
 
 RED = (170, 0, 0)  # colour 4 of the default palette
 
@@ -19,9 +20,8 @@ def polls(waits, **settings):
     standard input open and silent so that no key arrives."""
     silent, keep_open = os.pipe()
     try:
-        proc = subprocess.run([waits, "polls"],
-                              env=harness.clean_env(VGAFX_DISPLAY="none", **settings),
-                              stdin=silent, capture_output=True, text=True, timeout=20)
+        proc = launch.run(waits, "polls", stdin=silent, timeout=20, VGAFX_DISPLAY="none",
+                          **settings)
     finally:
         os.close(silent)
         os.close(keep_open)
@@ -46,9 +46,8 @@ def test_scripted_keys_never_rest(waits):
 def test_delay_shows_the_picture(waits):
     server, display = harness.start_xvfb()
     try:
-        env = harness.clean_env(DISPLAY=display, VGAFX_DISPLAY="window")
-        proc = subprocess.Popen([waits, "delay", "6000"], env=env, stdin=subprocess.PIPE,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        proc = launch.start(waits, "delay", "6000", stdout=subprocess.DEVNULL, DISPLAY=display,
+                            VGAFX_DISPLAY="window")
         x_env = dict(os.environ, DISPLAY=display)
         # The window takes the program's name, or the demo's where programs are not told apart.
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "^(pixshow|waits)$"],

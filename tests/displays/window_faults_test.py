@@ -14,6 +14,7 @@ import sys
 import time
 
 import harness
+import launch
 from window_test import BANNER_TIMEOUT, Session, ends_with_banner, run_tests, still_running
 
 
@@ -38,10 +39,9 @@ def test_server_lost_while_window_opens(s):
     # The window is set up in the time before it is mapped: spread the moments the server goes
     # away over that stretch, as measured here, killing and stopping the server in turn.
     server, display = s.new_server()
-    env = harness.clean_env(DISPLAY=display, VGAFX_DISPLAY="window")
     started = time.monotonic()
-    proc = subprocess.Popen([s.pixshow], env=env, stdin=subprocess.PIPE,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = launch.start(s.pixshow, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                        DISPLAY=display, VGAFX_DISPLAY="window")
     search = ["xdotool", "search", "--onlyvisible", "--name", "^PIXSHOW$"]
     found = harness.wait_for(lambda: s.x(*search, check=False, display=display).strip(), 10,
                              step=0.005)
@@ -55,9 +55,7 @@ def test_server_lost_while_window_opens(s):
     outcomes = {}
     for attempt in range(40):
         server, display = s.new_server()
-        env = harness.clean_env(DISPLAY=display, VGAFX_DISPLAY="window")
-        proc = subprocess.Popen([s.pixshow], env=env, cwd=s.folder, stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        proc = launch.start(s.pixshow, cwd=s.folder, DISPLAY=display, VGAFX_DISPLAY="window")
         time.sleep(rng.uniform(0.2, 1.1) * mapped)
         server.send_signal(signal.SIGKILL if attempt % 2 else signal.SIGTERM)
         server.wait()
@@ -87,10 +85,8 @@ def silent_listener():
 
 
 def expect_one_line_and_banner(display, settings, complaint):
-    env = harness.clean_env(DISPLAY=display, **settings)
     try:
-        result = subprocess.run([sys.argv[1]], env=env, stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=15)
+        result = launch.run(sys.argv[1], timeout=15, **{"DISPLAY": display, **settings})
     except subprocess.TimeoutExpired:
         raise AssertionError(f"with {settings} the program hung at DISPLAY={display}")
     lines = result.stderr.splitlines()

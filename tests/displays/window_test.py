@@ -11,6 +11,7 @@ import sys
 import time
 
 import harness
+import launch
 
 DESKTOP = (1280, 1024)
 # How long a program may take to end once it has a key waiting.
@@ -88,12 +89,11 @@ class Session:
 
     def launch(self, display=None, stdin=subprocess.PIPE, program=None, title="PIXSHOW",
                **settings):
-        env = harness.clean_env(DISPLAY=display or self.display, VGAFX_DISPLAY="window",
-                                **settings)
         # By default standard input stays open and silent, so only the window can make a key
         # waiting.
-        proc = subprocess.Popen([program or self.pixshow], env=env, cwd=self.folder, stdin=stdin,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        proc = launch.start(program or self.pixshow, stdin=stdin, cwd=self.folder,
+                            **{"DISPLAY": display or self.display, "VGAFX_DISPLAY": "window",
+                               **settings})
         out = self.x("xdotool", "search", "--sync", "--name", f"^{title}$", display=display).split()
         window = out[0].decode()
         self.x("xdotool", "windowfocus", "--sync", window, display=display)

@@ -16,6 +16,7 @@ import sys
 import time
 
 import harness
+import launch
 
 COLUMNS, ROWS = 80, 24
 
@@ -34,7 +35,7 @@ echo $? > status.txt
 stty -a > after.txt
 sleep 60
 """)
-        env = harness.clean_env(DISPLAY=self.display, LANG=locale, TERM="xterm-256color")
+        env = launch.environment(DISPLAY=self.display, LANG=locale, TERM="xterm-256color")
         env.pop("LC_ALL", None)
         env.pop("LC_CTYPE", None)
         env.pop("COLORTERM", None)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "whole_number.h"
+#include "settings/whole_number.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "display_terminal_cells.h"
-#include "display_window_layout.h"
+#include "display/terminal/display_terminal_cells.h"
+#include "display/window/display_window_layout.h"
+#include "files/screenshot_series.h"
 #include "kit/temp_folder.h"
-#include "palette.h"
-#include "screenshot_series.h"
-#include "settings.h"
+#include "machine/palette.h"
+#include "settings/settings.h"
 
 namespace pc {
 namespace {

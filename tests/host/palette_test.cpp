@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "palette.h"
+#include "machine/palette.h"
 
 namespace {
 

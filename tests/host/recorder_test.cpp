@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "files/recorder_gif.h"
 #include "kit/gif_movie.h"
 #include "kit/temp_folder.h"
-#include "palette.h"
-#include "recorder_gif.h"
-#include "recording_signals.h"
+#include "machine/palette.h"
+#include "signals/recording_signals.h"
 
 namespace {
 

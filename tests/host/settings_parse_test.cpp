@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ fail() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-includes=(-I"$source_dir/include" -I"$source_dir/pc/host/include")
+includes=(-I"$source_dir/include" -I"$source_dir/pc/shared/include")
 echo '#include <pc.h>' >"$work/pc_alone.cpp"
 
 # check WHAT SOURCE HEADER: the C++17 compile fails, its first error is HEADER's message, and it

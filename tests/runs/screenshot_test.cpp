@@ -12,8 +12,8 @@
 #include "kit/png.h"
 #include "kit/run.h"
 #include "kit/temp_folder.h"
+#include "machine/palette.h"
 #include "models/screen.h"
-#include "palette.h"
 
 namespace {
 

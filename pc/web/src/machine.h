@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 
-#include "palette.h"
-#include "settings.h"
-#include "timing.h"
-#include "video_segment.h"
+#include "machine/palette.h"
+#include "machine/timing.h"
+#include "machine/video_segment.h"
+#include "settings/settings.h"
 
 namespace pc {
 

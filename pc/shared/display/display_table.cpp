@@ -1,0 +1,91 @@
+// The table of displays and the choice among them.
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "display/display.h"
+#include "display/display_none.h"
+#include "display/terminal/display_terminal.h"
+#include "display/window/display_window.h"
+#include "settings/report.h"
+
+namespace pc {
+
+std::span<const DisplayEntry> displayTable() {
+    static const std::array<DisplayEntry, 3> table = {{
+        {"window", windowAvailable, openWindow},
+        {"terminal", terminalAvailable, openTerminal},
+        {"none", noneAvailable, openNone},
+    }};
+    return table;
+}
+
+namespace {
+
+const DisplayEntry* find(std::string_view name) {
+    for (const DisplayEntry& entry : displayTable()) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::string knownNames() {
+    std::string names;
+    for (const DisplayEntry& entry : displayTable())
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> openDisplay(const Settings& settings) {
+    const std::string_view requested = settings.display;
+    // Why the display asked for, or a better one, did not open: said in one line together with
+    // the display taken instead, once that one is known.
+    std::string problem;
+    const std::string quoted = "VGAFX_DISPLAY=\"" + std::string(requested) + "\"";
+    if (!requested.empty()) {
+        const DisplayEntry* entry = find(requested);
+        std::string why;
+        if (entry == nullptr) {
+            problem = quoted + " is not a display (known: " + knownNames() + ")";
+        } else if (!entry->available(why)) {
+            problem = quoted + " cannot open here (" + why + ")";
+        } else if (auto display = entry->open(settings, why)) {
+            return display;
+        } else {
+            problem = quoted + " cannot open here (" + why + ")";
+        }
+    }
+    std::string passedOver;  // why each display before "none" is not available here
+    for (const DisplayEntry& entry : displayTable()) {
+        if (entry.name == requested) continue;  // it has just failed
+        std::string why;
+        const bool showsNothing = entry.name == "none";
+        // A display that is not available here is passed over in silence unless it was asked
+        // for; one that should have opened and did not (a display server that does not answer)
+        // is worth a line, since the user expected it. So is showing nothing where a person
+        // waits at a terminal: without a word that looks like a hang.
+        if (!entry.available(why)) {
+            passedOver += (passedOver.empty() ? "" : "; ") + std::string(entry.name) + ": " + why;
+            continue;
+        }
+        const bool personWaits = showsNothing && isatty(STDIN_FILENO) == 1;
+        if (personWaits && problem.empty() && requested.empty()) {
+            problem = "no display can show the picture here (" + passedOver + ")";
+        }
+        if (!problem.empty()) {
+            reportProblem(problem + "; choosing the \"" + std::string(entry.name) + "\" display" +
+                          (personWaits ? ", which shows nothing: Enter in this terminal is a key, "
+                                         "Ctrl+C ends the program"
+                                       : ""));
+        }
+        if (auto display = entry.open(settings, why)) return display;
+        problem = "the " + std::string(entry.name) + " display did not open (" + why + ")";
+    }
+    std::string why;
+    return openNone(settings, why);
+}
+
+}  // namespace pc
