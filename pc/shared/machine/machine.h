@@ -1,4 +1,4 @@
-// The state of the host PC, in one object: video mode, palette, display, keyboard, settings.
+// The state of the PC, in one object: video mode, palette, display, keyboard, settings.
 // Segment A000h itself lives beside it (pc.h) so that stores compile to plain memory writes.
 #pragma once
 
@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "display/display.h"
-#include "files/recorder_gif.h"
+#include "machine/pacer.h"
 #include "machine/palette.h"
 #include "machine/screen_changes.h"
+#include "machine/screen_recorder.h"
 #include "machine/timing.h"
 #include "machine/video_segment.h"
 #include "settings/settings.h"
@@ -19,8 +20,7 @@ struct KeyboardState {
     uint64_t polls = 0;       // kbhit calls since the start of the program
     bool keyWaiting = false;  // once set, stays set: the key is never taken
     bool inputIsTerminal = false;
-    Clock::time_point nextRefresh{};
-    Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return
+    PollTimes times;  // when the next refresh is due, and with VGAFX_SPEED the next poll
     // The last refresh found the screen as the one before: until it changes, a poll may rest
     // until the next refresh instead of spinning.
     bool screenIdle = false;
@@ -32,8 +32,8 @@ struct Machine {
     Palette palette{};
     std::unique_ptr<Display> display;
     KeyboardState keyboard;
-    ScreenChanges refreshed;                // what the last refresh showed
-    std::unique_ptr<GifRecorder> recorder;  // set while VGAFX_RECORD is recording
+    ScreenChanges refreshed;                   // what the last refresh showed
+    std::unique_ptr<ScreenRecorder> recorder;  // set while VGAFX_RECORD is recording
 };
 
 // The one machine of this process; settings are read when it is first used.

@@ -1,0 +1,179 @@
+#include "display/terminal/terminal_probe.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform.h"
+#include "settings/report.h"
+
+namespace pc {
+namespace {
+
+// Blocks the signals that end or stop the process, and turns off echo and line editing, while
+// the replies are awaited: the replies must not be echoed, and a Ctrl+C in that half second ends
+// the program only after the terminal's mode is back as it was.
+class QuietTerminal {
+  public:
+    QuietTerminal() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+            sigaddset(&signals, s);
+        sigprocmask(SIG_BLOCK, &signals, &previousMask_);
+        if (tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
+        changed_ = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    }
+    ~QuietTerminal() {
+        if (changed_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+        sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+    }
+    QuietTerminal(const QuietTerminal&) = delete;
+    QuietTerminal& operator=(const QuietTerminal&) = delete;
+    bool ready() const { return changed_; }
+
+  private:
+    sigset_t previousMask_;
+    termios saved_{};
+    bool changed_ = false;
+};
+
+bool cellSizeFromKernel(int& width, int& height) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0 ||
+        size.ws_xpixel == 0 || size.ws_ypixel == 0) {
+        return false;
+    }
+    width = size.ws_xpixel / size.ws_col;
+    height = size.ws_ypixel / size.ws_row;
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+QueriedInput::QueriedInput(bool keyTyped, bool repliesPending)
+    : keyTyped_(keyTyped),
+      pending_(repliesPending),
+      until_(std::chrono::steady_clock::now() + std::chrono::seconds(kLateRepliesSeconds)) {}
+
+bool QueriedInput::keyWaiting() {
+    if (keyTyped_) return true;
+    if (pending_ && std::chrono::steady_clock::now() >= until_) {
+        pending_ = false;
+        late_.finish();  // what is held (an Escape typed alone) is a key after all
+        keyTyped_ = !late_.keys().empty();
+        if (keyTyped_) return true;
+    }
+    if (!pending_) return standardInputReady();
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) != 1) return false;
+    char buffer[512];
+    const ssize_t n =
+        (fd.revents & POLLIN) != 0 ? ::read(STDIN_FILENO, buffer, sizeof buffer) : ssize_t{0};
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n <= 0) {  // at its end or broken: that is a key, as it always is
+        pending_ = false;
+        return standardInputReady();
+    }
+    late_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    keyTyped_ = !late_.keys().empty();
+    if (late_.done()) pending_ = false;
+    return keyTyped_;
+}
+
+ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds) {
+    ReplyReader reader;
+    const char* bytes = kTerminalQueries.data();
+    size_t left = kTerminalQueries.size();
+    while (left > 0) {
+        const ssize_t n = ::write(output, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            reader.finish();
+            return reader;
+        }
+        bytes += n;
+        left -= static_cast<size_t>(n);
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (!reader.done()) {
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (wait.count() <= 0) break;
+        pollfd fd{input, POLLIN, 0};
+        const int ready = poll(&fd, 1, static_cast<int>(wait.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (fd.revents & POLLIN) == 0) break;
+        char buffer[512];
+        const ssize_t n = ::read(input, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        reader.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    }
+    reader.finish();
+    return reader;
+}
+
+TerminalChoice chooseTerminalGraphics(std::string_view forced) {
+    TerminalChoice choice;
+    const char* tmux = std::getenv("TMUX");
+    const bool insideTmux = tmux != nullptr && *tmux != '\0';
+    std::string reason;
+    if (forced == "blocks") {
+        reason = "as VGAFX_TERMINAL asks";
+    } else if (insideTmux && forced.empty()) {
+        reason = "inside tmux, which shows no pixels of its own";
+    } else {
+        ReplyReader replies;
+        {
+            const QuietTerminal quiet;
+            if (quiet.ready()) {
+                replies = queryTerminal(STDIN_FILENO, STDOUT_FILENO, kReplyTimeoutMilliseconds);
+            }
+        }
+        const TerminalAnswers& a = replies.answers();
+        choice.keyTyped = !replies.keys().empty();
+        choice.colourRegisters = a.colourRegisters;
+        choice.repliesPending = !a.attributesSeen;
+        if (!cellSizeFromKernel(choice.cellWidth, choice.cellHeight)) {
+            choice.cellWidth = a.cellWidth;
+            choice.cellHeight = a.cellHeight;
+        }
+        const bool cellSizeKnown = choice.cellWidth > 0 && choice.cellHeight > 0;
+        std::string why;
+        choice.graphics = chooseGraphics(a, cellSizeKnown, forced, why);
+        if (!why.empty()) {
+            reportProblem("VGAFX_TERMINAL=" + quotedValue(forced) + " cannot be honoured here (" +
+                          why + "); choosing by what the terminal answers");
+        }
+        if (!a.attributesSeen) {
+            reason = "the terminal did not answer within half a second";
+        } else if (choice.graphics == TerminalGraphics::kBlocks) {
+            reason = "the terminal answered without pixel graphics";
+        } else {
+            reason = "as the terminal answered";
+        }
+        if (!forced.empty() && why.empty()) reason = "as VGAFX_TERMINAL asks";
+    }
+    reportProblem(std::string("terminal display: ") +
+                  (choice.graphics == TerminalGraphics::kKitty   ? "kitty graphics"
+                   : choice.graphics == TerminalGraphics::kSixel ? "sixel"
+                                                                 : "half blocks") +
+                  ", " + reason);
+    return choice;
+}
+
+}  // namespace pc

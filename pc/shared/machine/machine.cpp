@@ -1,0 +1,20 @@
+// The one machine of the process, made when it is first used.
+#include "machine/machine.h"
+
+#include "platform.h"
+
+namespace pc {
+
+Machine& machine() {
+    static Machine m = [] {
+        prepareProcess();
+        Machine fresh;
+        fresh.settings = readSettings();
+        dropUnsupportedSettings(fresh.settings);
+        fresh.keyboard.inputIsTerminal = standardInputIsTerminal();
+        return fresh;
+    }();
+    return m;
+}
+
+}  // namespace pc
