@@ -142,7 +142,9 @@ int main() {
         return 2;
     }
     // Keep 64 KiB, so that there is memory for the program.
-    if (pc::dos::int21(0x4A00, 0x1000).failed) {
+    uint16_t error = 0;
+    pc::dos::int21(0x4A00, 0x1000, 0, 0, error);
+    if (error != 0) {
         printf("TIMERUN: cannot free memory\n");
         return 2;
     }

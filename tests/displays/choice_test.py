@@ -6,6 +6,7 @@ the terminal display) and at most the one expected line on standard error.
 usage: choice_test.py PIXSHOW WINDOW_BUILT(ON|OFF)"""
 
 import os
+import select
 import sys
 import time
 
@@ -47,6 +48,34 @@ def expect_speed_cap(pixshow):
     assert seconds >= 0.399, f"10 passes took {seconds:.3f} s"
 
 
+def expect_word_at_a_terminal(pixshow, settings, redirected, complaint):
+    """Nothing can show the picture, and a person waits at a terminal (standard input is one):
+    one line says so, which display was taken and how to end it, and Enter then ends the demo.
+    `redirected`: standard output goes to a file (pixshow > out.txt)."""
+    folder = harness.temp_folder("silent")
+    master, slave = os.openpty()
+    with open(os.path.join(folder, "out.txt"), "w") as out:
+        proc = launch.start(pixshow, terminal=slave, stdout=out if redirected else slave,
+                            text=False, **settings)
+    os.close(slave)
+    said = b""
+    deadline = time.monotonic() + 5
+    while b"\n" not in said and time.monotonic() < deadline:
+        if select.select([master], [], [], 0.1)[0]:
+            said += os.read(master, 4096)
+    try:
+        line = said.decode(errors="replace").splitlines()[0] if said else ""
+        assert 'choosing the "none" display, which shows nothing: Enter in this terminal is a ' \
+               'key' in line and complaint in line, f"said {said!r}"
+        os.write(master, b"\r")
+        assert proc.wait(timeout=5) == 0, f"status {proc.returncode}"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        os.close(master)
+
+
 def main():
     pixshow, window_built = sys.argv[1], sys.argv[2] == "ON"
     window_reason = "no display server" if window_built else "this build has no window display"
@@ -68,6 +97,18 @@ def main():
     cases = [(str(settings), lambda s=settings, c=complaint: expect_choice(pixshow, s, c))
              for settings, complaint in choices]
     cases.append(("VGAFX_SPEED=20", lambda: expect_speed_cap(pixshow)))
+    at_terminal = [
+        # settings, standard output to a file, what the line says
+        ({"TERM": ""}, False, "terminal: TERM names no terminal"),
+        ({"TERM": "dumb"}, False, "terminal: TERM names no terminal"),
+        ({"TERM": "xterm-256color"}, True, "terminal: standard input and output are not both"),
+        ({"TERM": "dumb", "VGAFX_DISPLAY": "terminal"}, False,
+         'VGAFX_DISPLAY="terminal" cannot open here'),
+    ]
+    for settings, redirected, complaint in at_terminal:
+        name = f"at a terminal, {settings}{', > out.txt' if redirected else ''}"
+        cases.append((name, lambda s=settings, r=redirected, c=complaint:
+                      expect_word_at_a_terminal(pixshow, s, r, c)))
     return harness.run_cases(cases)
 
 

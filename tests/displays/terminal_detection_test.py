@@ -7,6 +7,7 @@ usage: terminal_detection_test.py PIXSHOW"""
 
 import fcntl
 import os
+import re
 import select
 import struct
 import subprocess
@@ -33,16 +34,18 @@ HALF_BLOCK = "\u2580".encode()
 class FakeTerminal:
     """pixshow on a pseudo-terminal whose other end this test reads and answers."""
 
-    def __init__(self, pixshow, answer, prefix=b"", delay=0.0, **settings):
+    def __init__(self, pixshow, answer, prefix=b"", delay=0.0, size=(ROWS, COLUMNS, WIDTH, HEIGHT),
+                 **settings):
         self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, WIDTH, HEIGHT))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size))
         self.started = time.monotonic()
         self.proc = launch.start(pixshow, terminal=slave, stderr=subprocess.PIPE, text=False,
                                  **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
                                     **settings})
         os.close(slave)
         self.output = b""
-        self.answer, self.prefix, self.delay = ANSWERS[answer], prefix, delay
+        self.answer = ANSWERS.get(answer, answer)
+        self.prefix, self.delay = prefix, delay
         self.answered = False
         self.asked_at = None
 
@@ -153,6 +156,33 @@ def test_late_answers_are_no_key(pixshow):
     print("ok: answers that come late are taken, and a key after them ends the demo")
 
 
+def test_largest_sixel_image(pixshow):
+    """A sixel terminal's text area of 1920 x 1183 pixels: the picture fits inside the largest
+    image the terminal says it shows, and inside 1000 x 1000 (xterm's default) when it does not
+    say; with whole rows, so 800 x 600 or 1333 x 1000."""
+    sixel = ANSWERS["sixel"]
+    cases = [
+        ("no limit told", sixel, (800, 600)),
+        ("1000 x 1000", b"\x1b[?2;0;1000;1000S" + sixel, (800, 600)),
+        ("4096 x 4096", b"\x1b[?2;0;4096;4096S" + sixel, (1333, 1000)),
+        ("700 x 500", b"\x1b[?2;0;700;500S" + sixel, (533, 400)),
+    ]
+    for name, answer, (width, height) in cases:
+        t = FakeTerminal(pixshow, answer, size=(92, 320, 1920, 1196))
+        assert t.pump(5, until=SIXEL_IMAGE), f"{name}: no sixel drawn"
+        t.pump(0.5)
+        t.type(b"q")
+        t.finish()
+        sizes = [tuple(int(v) for v in m.split(b";")[2:4])
+                 for m in re.findall(rb'\x1bP0;1;0q"(1;1;\d+;\d+)', t.output)]
+        assert sizes, f"{name}: no sixel image with its size"
+        assert sizes[0][0] == width and height <= sizes[0][1] < height + 13, \
+            f"{name}: the whole picture drawn as {sizes[0]}, expected {width} x {height}"
+        too_large = [size for size in sizes if size[0] > width or size[1] >= height + 13]
+        assert not too_large, f"{name}: images larger than the picture: {too_large[:3]}"
+        print(f"ok: sixel, {name}: the picture is {width} x {height}")
+
+
 def test_forcing(pixshow):
     cases = [
         # (answer, VGAFX_TERMINAL, expected choice, refusal expected, queries expected)
@@ -196,6 +226,7 @@ def main():
     test_each_kind_of_terminal(pixshow)
     test_keys_typed_while_asking_are_kept(pixshow)
     test_late_answers_are_no_key(pixshow)
+    test_largest_sixel_image(pixshow)
     test_forcing(pixshow)
 
 

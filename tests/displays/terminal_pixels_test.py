@@ -40,15 +40,22 @@ time.sleep(120)
 '''
 
 
-def expected_box(grid, kind, square):
+# xterm's largest sixel image unless told otherwise (its maxGraphicSize resource).
+XTERM_LARGEST = (1000, 1000)
+
+
+def expected_box(grid, kind, square, largest=None):
     """Where the picture must be in the text area: the largest whole number of pixels a row that
-    fits (for sixel, above the last text row), 4:3 or 8:5, never fewer than 320 columns; centred,
-    and for sixel moved back to a cell's corner."""
+    fits (for sixel, above the last text row, and no larger than the terminal's largest image),
+    4:3 or 8:5, never fewer than 320 columns; centred, and for sixel moved back to a cell's
+    corner."""
     columns, rows, cw, ch = grid
     width, height = columns * cw, (rows - (1 if kind == "sixel" else 0)) * ch
-    for scale in range(height // 200, 0, -1):
+    room_width, room_height = (min(width, largest[0]), min(height, largest[1])) if largest else \
+        (width, height)
+    for scale in range(room_height // 200, 0, -1):
         w = 320 * scale if square or scale == 1 else round(200 * scale * 4 / 3)
-        if w <= width:
+        if w <= room_width:
             x, y = (width - w) // 2, (height - 200 * scale) // 2
             if kind == "sixel":
                 x, y = x - x % cw, y - y % ch
@@ -94,7 +101,7 @@ def outside_not_black(rgb, width, height, box, area):
 
 
 class Terminal:
-    def __init__(self, session, kind, settings):
+    def __init__(self, session, kind, settings, geometry="100x40"):
         self.s, self.kind = session, kind
         self.folder = tempfile.mkdtemp(prefix=f"vgafx-{kind}-", dir=session.folder)
         wrapper = os.path.join(self.folder, "wrapper.py")
@@ -107,7 +114,7 @@ class Terminal:
         env.pop("TMUX", None)
         title = f"PIXTERM-{kind}-{len(session.terminals)}"
         if kind == "sixel":
-            argv = ["xterm", "-ti", "vt340", "-b", "0", "-geometry", "100x40", "-T", title,
+            argv = ["xterm", "-ti", "vt340", "-b", "0", "-geometry", geometry, "-T", title,
                     "-e"] + command
         else:
             env["LIBGL_ALWAYS_SOFTWARE"] = "1"
@@ -150,7 +157,8 @@ class Terminal:
     def check_picture(self, square, grid=None):
         """The pass the terminal shows, checked pixel for pixel."""
         grid = grid or self.grid
-        inner = expected_box(grid, self.kind, square)
+        inner = expected_box(grid, self.kind, square,
+                             XTERM_LARGEST if self.kind == "sixel" else None)
         tolerance = 0 if self.kind == "kitty" else 2
         palette = self.s.reference.palette
 
@@ -231,7 +239,7 @@ class Session:
         self.terminals = []
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
             pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:
@@ -320,6 +328,25 @@ def run_signalled(s, kind):
     t.stop()
 
 
+def run_large_xterms(s):
+    """xterms larger than the largest sixel image xterm shows, up to the whole 1920 x 1200
+    screen: the picture is the largest with whole rows inside that limit, centred, never an
+    image xterm drops."""
+    probe = s.terminals[0].grid if s.terminals else Terminal(s, "sixel", {}).grid
+    cw, ch = probe[2], probe[3]
+    for columns, rows in ((1100 // cw, 900 // ch), (1600 // cw, 1100 // ch),
+                          (1920 // cw - 1, 1200 // ch)):
+        t = Terminal(s, "sixel", {}, geometry=f"{columns}x{rows}+0+0")
+        harness.wait_for(lambda: "terminal display" in t.stderr(), 5)
+        assert "terminal display: sixel" in t.stderr(), f"chose {t.stderr()!r}"
+        n = t.check_picture(False)
+        print(f"ok: sixel in a {t.grid[0]} x {t.grid[1]} xterm ({t.grid[0] * cw} x "
+              f"{t.grid[1] * ch} pixels): pass {n} shown exactly at "
+              f"{expected_box(t.grid, 'sixel', False, XTERM_LARGEST)}")
+        t.end_with_key()
+        t.stop()
+
+
 def _later(t, square, first):
     n = t.check_picture(square)
     assert n > first, f"{t.kind}: still pass {n}"
@@ -338,6 +365,8 @@ def main():
         if kind == "kitty":
             run(s, kind, square=True, resize=False)
         run_signalled(s, kind)
+        if kind == "sixel":
+            run_large_xterms(s)
     finally:
         s.stop()
 

@@ -162,20 +162,30 @@ def shows_screen(rows, box, screen, palette):
 
 
 class Pane:
-    def __init__(self, pixshow, reference, settings):
+    """The program in a tmux pane, started by an interactive shell with job control as a person
+    starts it: in the foreground, or with `background` as `PIXSHOW &`, left for the test to bring
+    to the foreground with fg (bash, whose line editing takes the terminal's mode back and forth
+    as a person's shell does)."""
+
+    def __init__(self, pixshow, reference, settings, background=False):
         self.reference = reference
         self.folder = harness.temp_folder("terminal")
         self.socket = "vgafx-test-" + os.path.basename(self.folder)
         path = lambda name: os.path.join(self.folder, name)
         self.path = path
         exports = " ".join(f"{k}={shlex.quote(str(v))}" for k, v in settings.items())
-        script = f"""cd {shlex.quote(self.folder)}
+        start = f"""cd {shlex.quote(self.folder)}
 unset COLORTERM VGAFX_DISPLAY VGAFX_SPEED VGAFX_KEY_AFTER VGAFX_SCREENSHOT VGAFX_DUMP LC_ALL LC_CTYPE
 export LANG=C.UTF-8  # the half blocks need a UTF-8 locale; a case may set another
 export {exports}
-trap : INT  # Ctrl+C is for the program; this script goes on to record how it ended
+"""
+        program = f"""sh -c 'echo $$ > pid.txt; exec "$0"' {shlex.quote(pixshow)}"""
+        if background:  # sourced by the shell itself, so that the job is the shell's
+            script = start + f"stty -a > before.txt\n{program} &\n"
+        else:
+            script = start + f"""trap : INT  # Ctrl+C is for the program; the script goes on
 stty -a > before.txt
-sh -c 'echo $$ > pid.txt; exec "$0"' {shlex.quote(pixshow)}
+{program}
 echo $? > status.txt
 stty -a > after.txt
 """
@@ -185,9 +195,11 @@ stty -a > after.txt
         self.env = env
         # An interactive shell with job control runs the script as a job in the foreground, as
         # a person's shell would, so that Ctrl+Z stops it and fg continues it.
+        shell = "bash --norc --noprofile -i" if background else "sh -i"
         self.tmux("new-session", "-d", "-s", "t", "-x", str(COLUMNS), "-y", str(ROWS),
-                  "env PS1='$ ' sh -i")
-        self.tmux("send-keys", "-t", "t", "-l", "sh " + shlex.quote(path("run.sh")))
+                  f"env PS1='$ ' {shell}")
+        run = ". " if background else "sh "
+        self.tmux("send-keys", "-t", "t", "-l", run + shlex.quote(path("run.sh")))
         self.tmux("send-keys", "-t", "t", "Enter")
         pid = harness.wait_for(lambda: self.read("pid.txt").strip(), 5)
         assert pid, "the program did not start"
@@ -306,8 +318,30 @@ def run_case(pixshow, reference, colorterm, way_out):
         pane.close()
 
 
+def run_background_then_fg(pixshow, reference):
+    """`PIXSHOW &`, then fg: once in the foreground the program takes the terminal as when it
+    is started there, so any key ends it (not only Enter, as in the shell's line editing), and
+    that key stays for the shell."""
+    pane = Pane(pixshow, reference, {"VGAFX_DISPLAY": "terminal", "VGAFX_SPEED": 4},
+                background=True)
+    try:
+        time.sleep(0.5)  # running, or stopped, in the background
+        assert pane.flags() == (False, True), "the picture was shown in the background"
+        pane.tmux("send-keys", "-t", "t", "-l", "fg; echo $? > status.txt; stty -a > after.txt")
+        pane.tmux("send-keys", "-t", "t", "Enter")
+        pane.wait_for_picture()
+        harness.retry(lambda: pane.shown_passes(), 10)
+        pane.tmux("send-keys", "-t", "t", "q")
+        assert pane.finished(), "a key in the foreground did not end the program"
+        check_restored(pane, 0)
+        lines = [line for line in pane.capture(False).split("\n") if line.strip()]
+        assert lines[-1] == "$ q", f"the key is not left for the shell: {lines[-3:]}"
+    finally:
+        pane.close()
+
+
 def main():
-    harness.need_tools("tmux", "stty")
+    harness.need_tools("tmux", "stty", "bash")
     pixshow = sys.argv[1]
     reference = harness.Reference(pixshow)
     cases = [
@@ -320,6 +354,8 @@ def main():
     for colorterm, way_out in cases:
         named.append((f"COLORTERM={colorterm or '(unset)'}, ended by {way_out}",
                       lambda c=colorterm, w=way_out: run_case(pixshow, reference, c, w)))
+    named.append(("started in the background, then fg",
+                  lambda: run_background_then_fg(pixshow, reference)))
     return harness.run_cases(named)
 
 

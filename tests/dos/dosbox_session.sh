@@ -49,6 +49,13 @@ dos_session() {
     return "$status"
 }
 
+# screen_lines FILE: the lines SCREEN.COM wrote to FILE (the BIOS video mode, then the text
+# screen), without CR and trailing spaces, the empty ones left out.
+screen_lines() {
+    [ -f "$1" ] || fail "SCREEN.COM wrote no $1 (see $work/dosbox.log)"
+    sed 's/ *\r$//' "$1" | grep -v '^$' || true
+}
+
 # host_dump N FILE: the host build's 64000 bytes after N passes.
 host_dump() {
     VGAFX_DISPLAY=none VGAFX_KEY_AFTER=$1 VGAFX_DUMP=$2 "$host" </dev/null >/dev/null

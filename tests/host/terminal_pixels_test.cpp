@@ -74,6 +74,16 @@ TEST(TerminalReplies, RepliesAreTakenAndEveryOtherByteIsAKey) {
     }
 }
 
+TEST(TerminalReplies, TheLargestSixelImageIsRead) {
+    ReplyReader reader;
+    reader.feed("\x1b[?1;0;1024S\x1b[?2;0;1000;800S\x1b[?2;3;0S\x1b[?63;4c");
+    reader.finish();
+    EXPECT_EQ(reader.keys(), "");
+    EXPECT_EQ(reader.answers().sixelMaxWidth, 1000);
+    EXPECT_EQ(reader.answers().sixelMaxHeight, 800);  // the failed one after it changes nothing
+    EXPECT_EQ(reader.answers().colourRegisters, 1024);
+}
+
 TEST(TerminalReplies, AnOverlongSequenceIsKeys) {
     ReplyReader reader;
     const std::string longOne = "\x1b_G" + std::string(2000, 'x');
@@ -153,8 +163,33 @@ TEST(PixelLayout, WholeRowsFourToThreeCentredAndAlignedForSixel) {
     };
     for (const Case& c : cases) {
         const PixelPlacement p = placePicture(c.grid, c.square, c.sixel, c.sixel);
+        EXPECT_EQ(p, placePicture(c.grid, c.square, c.sixel, c.sixel, {4000, 4000}));
         EXPECT_EQ(p, c.expected) << c.grid.columns << " x " << c.grid.rows << " cells of "
                                  << c.grid.cellWidth << " x " << c.grid.cellHeight << ": got "
+                                 << p.column << "," << p.row << " +" << p.offsetX << "+"
+                                 << p.offsetY << " " << p.width << " x " << p.height;
+    }
+}
+
+TEST(PixelLayout, TheLargestImageTheTerminalShowsBoundsThePicture) {
+    struct Case {
+        CellGrid grid;
+        PictureLimit largest;
+        PixelPlacement expected;
+    };
+    const Case cases[] = {
+        // A whole 1920 x 1200 screen of 6 x 13 cells, at most 1000 x 1000: 800 x 600, centred.
+        {{320, 92, 6, 13}, {1000, 1000}, {93, 22, 0, 0, 800, 600}},
+        // At most 4096 x 4096: the text area decides, 1333 x 1000.
+        {{320, 92, 6, 13}, {4096, 4096}, {48, 7, 0, 0, 1333, 1000}},
+        // Narrower than 320: one pixel a row at 4:3, as an area that narrow gets.
+        {{320, 92, 6, 13}, {300, 300}, {137, 37, 0, 0, 267, 200}},
+        // Lower than 200: the largest 4:3 box inside it.
+        {{320, 92, 6, 13}, {400, 150}, {143, 39, 0, 0, 200, 150}},
+    };
+    for (const Case& c : cases) {
+        const PixelPlacement p = placePicture(c.grid, false, true, true, c.largest);
+        EXPECT_EQ(p, c.expected) << c.largest.width << " x " << c.largest.height << ": got "
                                  << p.column << "," << p.row << " +" << p.offsetX << "+"
                                  << p.offsetY << " " << p.width << " x " << p.height;
     }

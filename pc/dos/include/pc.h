@@ -62,7 +62,8 @@ inline void storeWords(uint16_t offset, uint16_t value, uint16_t count) noexcept
 }
 
 // INT 10h AH=00h, set video mode: 13h enters 320 x 200 x 256 (screen cleared, default palette),
-// 03h the 80 x 25 colour text mode. Leaving 13h first writes VGAFX_DUMP, if it is set.
+// 03h the 80 x 25 colour text mode. Leaving 13h first writes VGAFX_DUMP, if it is set, and then
+// shows the lines the PC held while the screen could not show them.
 void setVideoMode(uint8_t mode);
 
 }  // namespace pc

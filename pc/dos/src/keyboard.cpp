@@ -8,7 +8,7 @@
 int kbhit() {
     pc::dos::Machine& m = pc::dos::machine;
     ++m.polls;
-    const bool keyWaiting = (pc::dos::int21(0x0B00).ax & 0xFF) != 0;
+    const bool keyWaiting = (pc::dos::int21(0x0B00) & 0xFF) != 0;
     // Scripted: DOS is still asked, so that Ctrl-Break works, but its answer is ignored.
     if (m.settings.keyAfter != 0) return m.polls >= m.settings.keyAfter;
     return keyWaiting;

@@ -1,6 +1,6 @@
-// The state of the DOS PC, in one object: settings from the environment, the keyboard polls and
-// whether the graphics mode is on. It is constant-initialised, so it lives in the data of the
-// program and needs no constructor.
+// The state of the DOS PC, in one object: settings from the environment, the keyboard polls,
+// whether the graphics mode is on and whether a file that was asked for failed. It is
+// constant-initialised, so it lives in the data of the program and needs no constructor.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,12 @@ struct Machine {
     Settings settings;
     uint64_t polls = 0;         // kbhit calls since the start of the program
     bool graphicsMode = false;  // a DOS program starts in a text mode
+    bool fileFailed = false;    // a file asked for was not written: the exit status is 1
 };
 
 extern Machine machine;
 
 }  // namespace pc::dos
+
+// Whether a Ctrl+C or Ctrl+Break is ignored for now (read by the start-up code's INT 23h handler).
+extern "C" bool pcIgnoreBreak;

@@ -9,11 +9,12 @@ namespace pc::dos {
 // Writes count bytes to a DOS handle as they are; false on an error or a short write.
 bool writeBytes(uint16_t handle, const char* data, uint16_t count);
 
-// Writes a zero-terminated text to a DOS handle as it is.
-bool writeText(uint16_t handle, const char* text);
-
-// Writes one line "vgafx: <parts>" with CR LF to standard error; parts ends with a null pointer.
+// Holds one line "vgafx: <parts>" with CR LF for standard error; parts ends with a null
+// pointer. The lines are shown when the program is back in text mode, or when it ends.
 void reportLine(const char* const* parts);
+
+// Writes the lines held so far to standard error, and forgets them; in mode 13h it waits.
+void showHeldMessages();
 
 // The same for the texts given: each call site stores pointers instead of making a call per
 // text, which keeps the program small.
@@ -23,8 +24,8 @@ template <typename... Parts>
     reportLine(list);
 }
 
-// Writes the 64000 bytes of the screen to path. A failure removes the file and gets one line
-// on standard error; the result says whether the file was written.
-bool writeDump(const char* path);
+// Writes the 64000 bytes of the screen to path. A failure removes the file, gets one line and
+// makes the exit status 1.
+void writeDump(const char* path);
 
 }  // namespace pc::dos

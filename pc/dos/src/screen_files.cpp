@@ -1,4 +1,5 @@
 // VGAFX_DUMP: the 64000 bytes of the screen, written straight from segment A000h.
+#include "machine.h"
 #include "output.h"
 #include "services.h"
 
@@ -6,6 +7,25 @@ namespace pc::dos {
 namespace {
 
 constexpr uint16_t kScreenBytes = 320 * 200;
+
+// DOS's code for "insufficient disk space" (DOS 4 and later), given here to a short write.
+constexpr uint8_t kDiskFull = 39;
+
+// The DOS error codes creating, writing and closing a file can end with, each followed by its
+// words; an empty string ends the table.
+constexpr char kErrorWords[] =
+    "\x02"
+    "file not found\0"
+    "\x03"
+    "path not found\0"
+    "\x04"
+    "too many open files\0"
+    "\x05"
+    "access denied\0"
+    "\x0F"
+    "no such drive\0"
+    "\x27"
+    "the disk is full\0";
 
 // value in decimal, in digits; returns where the digits start.
 const char* decimal(uint16_t value, char (&digits)[6]) {
@@ -18,44 +38,39 @@ const char* decimal(uint16_t value, char (&digits)[6]) {
     return p;
 }
 
-const char* errorText(uint16_t code) {
-    switch (code) {
-        case 3:
-            return "path not found";
-        case 4:
-            return "too many open files";
-        case 5:
-            return "access denied";
-        default:
-            return nullptr;
+// One line for a dump that was not written, with the words for code, or its number where the
+// table has none; the exit status becomes 1.
+void reportFailure(const char* path, uint16_t code) {
+    machine.fileFailed = true;
+    const char* words = kErrorWords;
+    while (*words != '\0' && static_cast<uint8_t>(*words) != code) {
+        while (*words++ != '\0') {
+        }
     }
-}
-
-void reportFailure(const char* path, const char* why, uint16_t code) {
+    const char* before = "";
     char digits[6];
-    reportProblem("cannot write VGAFX_DUMP=\"", path, "\": ", why != nullptr ? why : "DOS error ",
-                  why != nullptr ? "" : decimal(code, digits));
+    if (*words != '\0') {
+        ++words;  // past the code
+    } else {
+        before = "DOS error ";
+        words = decimal(code, digits);
+    }
+    reportProblem("cannot write VGAFX_DUMP=\"", path, "\": ", before, words);
 }
 
 }  // namespace
 
-bool writeDump(const char* path) {
-    const Result created = int21(0x3C00, 0, 0, nearAddress(path));  // create, no attributes
-    if (created.failed) {
-        reportFailure(path, errorText(created.ax), created.ax);
-        return false;
-    }
-    const uint16_t handle = created.ax;
-    const Result written = writeFar(handle, kVideoSegment, 0, kScreenBytes);
-    const Result closed = int21(0x3E00, handle);
-    if (written.failed || closed.failed || written.ax != kScreenBytes) {
+void writeDump(const char* path) {
+    uint16_t error = 0;
+    const uint16_t handle = int21(0x3C00, 0, 0, nearAddress(path), error);  // no attributes
+    if (error == 0) {
+        const uint16_t written = writeFar(handle, kVideoSegment, 0, kScreenBytes, error);
+        int21(0x3E00, handle, 0, 0, error);
+        if (error == 0 && written == kScreenBytes) return;
+        if (error == 0) error = kDiskFull;
         int21(0x4100, 0, 0, nearAddress(path));  // delete the partial file
-        const uint16_t code = written.failed ? written.ax : closed.ax;
-        const bool full = !written.failed && !closed.failed;
-        reportFailure(path, full ? "the disk is full" : errorText(code), code);
-        return false;
     }
-    return true;
+    reportFailure(path, error);
 }
 
 }  // namespace pc::dos

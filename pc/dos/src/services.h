@@ -17,38 +17,51 @@ inline uint16_t nearAddress(const void* p) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-// The outcome of an INT 21h call: AX, and the carry flag that DOS sets on an error (AX then
-// holds the error code).
-struct Result {
-    uint16_t ax;
-    bool failed;
-};
+// INT 21h with AX, BX, CX and DX as given; DS and ES are those of the program. Returns AX. DOS
+// sets the carry flag on an error, with the error code in AX: then error is set to the code too
+// (and left as it was otherwise), so that a run of calls can be checked once at its end.
+inline uint16_t int21(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t& error) {
+    asm volatile(
+        "int $0x21\n\t"
+        "jnc 1f\n\t"
+        "movw %%ax, %[error]\n"
+        "1:\n\t"
+        "movw %w[video], %%fs"
+        : "+a"(ax), [error] "+rm"(error), "+b"(bx), "+c"(cx), "+d"(dx)
+        : [video] "r"(kVideoSegment)
+        : "memory", "cc");
+    return ax;
+}
 
-// INT 21h with AX, BX, CX and DX as given; DS and ES are those of the program.
-inline Result int21(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Result r{};
+// The same for a call whose errors do not matter.
+inline uint16_t int21(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     asm volatile(
         "int $0x21\n\t"
         "movw %w[video], %%fs"
-        : "=a"(r.ax), "=@ccc"(r.failed), "+b"(bx), "+c"(cx), "+d"(dx)
-        : "a"(ax), [video] "r"(kVideoSegment)
-        : "memory");
-    return r;
+        : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
+        : [video] "r"(kVideoSegment)
+        : "memory", "cc");
+    return ax;
 }
 
-// INT 21h AH=40h, write CX bytes from segment:offset to a handle: DS is switched for the call.
-inline Result writeFar(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count) {
-    Result r{};
+// INT 21h AH=40h, write CX bytes from segment:offset to a handle, DS switched for the call;
+// returns the number of bytes written, and sets error as int21 does.
+inline uint16_t writeFar(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
+                         uint16_t& error) {
+    uint16_t ax = 0x4000;
     asm volatile(
         "pushw %%ds\n\t"
         "movw %w[segment], %%ds\n\t"
         "int $0x21\n\t"
         "popw %%ds\n\t"
+        "jnc 1f\n\t"
+        "movw %%ax, %[error]\n"
+        "1:\n\t"
         "movw %w[video], %%fs"
-        : "=a"(r.ax), "=@ccc"(r.failed), "+b"(handle), "+c"(count), "+d"(offset)
-        : "a"(uint16_t{0x4000}), [segment] "r"(segment), [video] "r"(kVideoSegment)
-        : "memory");
-    return r;
+        : "+a"(ax), [error] "+rm"(error), "+b"(handle), "+c"(count), "+d"(offset)
+        : [segment] "r"(segment), [video] "r"(kVideoSegment)
+        : "memory", "cc");
+    return ax;
 }
 
 // INT 10h AH=00h, set video mode. Video BIOSes are known to change more registers than they

@@ -2,6 +2,7 @@
 // zero byte, the block ended by an empty string.
 #include "settings.h"
 
+#include "machine.h"
 #include "output.h"
 #include "services.h"
 #include "settings/whole_number.h"
@@ -80,6 +81,7 @@ void readDump(uint16_t segment, uint16_t offset, Settings& s) {
     if (copyValue(segment, offset, s.dumpPath) == kPathBytes) {
         reportProblem("VGAFX_DUMP is longer than 127 characters; ", kNoFileWritten);
         s.dumpPath[0] = '\0';
+        machine.fileFailed = true;
     } else if (s.dumpPath[0] == '\0') {
         reportProblem("VGAFX_DUMP is empty; ", kNoFileWritten);
     }

@@ -1,4 +1,6 @@
-// Standard output and error through INT 21h AH=40h, write to a handle.
+// Standard output through INT 21h AH=40h, write to a handle: the characters of one call are
+// gathered in a buffer, with each "\n" as CR LF so that redirected output is a DOS text file,
+// and written when it is full and when the call ends.
 #include <cstdio>
 
 #include "output.h"
@@ -8,44 +10,53 @@ namespace pc::dos {
 
 bool writeBytes(uint16_t handle, const char* data, uint16_t count) {
     if (count == 0) return true;  // a write of 0 bytes would truncate a file at its position
-    const Result r = int21(0x4000, handle, count, nearAddress(data));
-    return !r.failed && r.ax == count;
+    uint16_t error = 0;
+    const uint16_t written = int21(0x4000, handle, count, nearAddress(data), error);
+    return error == 0 && written == count;
 }
 
-bool writeText(uint16_t handle, const char* text) {
-    uint16_t length = 0;
-    while (text[length] != '\0')
-        ++length;
-    return writeBytes(handle, text, length);
+namespace {
+
+struct StandardOutput {
+    char bytes[128];
+    uint16_t length;
+    bool failed;  // since the call began
+};
+
+StandardOutput out;
+
+void flush() {
+    if (!writeBytes(kStandardOutput, out.bytes, out.length)) out.failed = true;
+    out.length = 0;
 }
 
-void reportLine(const char* const* parts) {
-    writeText(kStandardError, "vgafx: ");
-    for (; *parts != nullptr; ++parts)
-        writeText(kStandardError, *parts);
-    writeText(kStandardError, "\r\n");
+void putByte(char c) {
+    if (out.length == sizeof out.bytes) flush();
+    out.bytes[out.length++] = c;
 }
 
+void put(char c) {
+    if (c == '\n') putByte('\r');
+    putByte(c);
+}
+
+// Ends a call that put count characters: its result, or -1 when DOS reported an error or a short
+// write (a full disk).
+int finish(int count) {
+    flush();
+    const bool failed = out.failed;
+    out.failed = false;
+    return failed ? -1 : count;
+}
+
+}  // namespace
 }  // namespace pc::dos
 
 int printf(const char* text) {
-    using pc::dos::kStandardOutput;
-    using pc::dos::writeBytes;
     int count = 0;
-    const char* run = text;  // start of the characters not written yet
-    for (const char* p = text;; ++p) {
-        const bool percent = p[0] == '%' && p[1] == '%';
-        if (*p != '\0' && *p != '\n' && !percent) continue;
-        const auto length = static_cast<uint16_t>(p - run);
-        if (!writeBytes(kStandardOutput, run, length)) return -1;
-        count += length;
-        if (*p == '\0') return count;
-        if (!(percent ? writeBytes(kStandardOutput, "%", 1)
-                      : writeBytes(kStandardOutput, "\r\n", 2))) {
-            return -1;
-        }
-        ++count;
-        if (percent) ++p;
-        run = p + 1;
+    for (; *text != '\0'; ++text, ++count) {
+        if (text[0] == '%' && text[1] == '%') ++text;
+        pc::dos::put(*text);
     }
+    return pc::dos::finish(count);
 }

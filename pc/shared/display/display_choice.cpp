@@ -45,15 +45,28 @@ std::unique_ptr<Display> openDisplay(const Settings& settings) {
             problem = quoted + " cannot open here (" + why + ")";
         }
     }
+    std::string passedOver;  // why each display before "none" is not available here
     for (const DisplayEntry& entry : displayTable()) {
         if (entry.name == requested) continue;  // it has just failed
         std::string why;
+        const bool showsNothing = entry.name == "none";
         // A display that is not available here is passed over in silence unless it was asked
         // for; one that should have opened and did not (a display server that does not answer)
-        // is worth a line, since the user expected it.
-        if (!entry.available(why)) continue;
+        // is worth a line, since the user expected it. So is showing nothing where a person
+        // waits at a terminal: without a word that looks like a hang.
+        if (!entry.available(why)) {
+            passedOver += (passedOver.empty() ? "" : "; ") + std::string(entry.name) + ": " + why;
+            continue;
+        }
+        const bool personWaits = showsNothing && standardInputIsTerminal();
+        if (personWaits && problem.empty() && requested.empty()) {
+            problem = "no display can show the picture here (" + passedOver + ")";
+        }
         if (!problem.empty()) {
-            reportProblem(problem + "; choosing the \"" + std::string(entry.name) + "\" display");
+            reportProblem(problem + "; choosing the \"" + std::string(entry.name) + "\" display" +
+                          (personWaits ? ", which shows nothing: Enter in this terminal is a key, "
+                                         "Ctrl+C ends the program"
+                                       : ""));
         }
         if (auto display = entry.open(settings, why)) return display;
         problem = "the " + std::string(entry.name) + " display did not open (" + why + ")";

@@ -1,6 +1,5 @@
 #include "files/recorder_gif.h"
 
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include <pc.h>
 
+#include "files/gif_writer.h"
 #include "files/screen_files.h"
 #include "machine/timing.h"
 #include "platform.h"
@@ -69,7 +69,7 @@ Rect changedRect(const std::vector<uint8_t>& before, const std::vector<uint8_t>&
 }
 
 // A colour index that no changed pixel of the rectangle uses, to mark the unchanged ones as
-// transparent; NO_TRANSPARENT_COLOR when all 256 are in use.
+// transparent; kGifNoTransparency when all 256 are in use.
 int unusedIndex(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
                 const Rect& r) {
     bool used[256] = {};
@@ -82,28 +82,7 @@ int unusedIndex(const std::vector<uint8_t>& before, const std::vector<uint8_t>& 
     for (int c = 0; c < 256; ++c) {
         if (!used[c]) return c;
     }
-    return NO_TRANSPARENT_COLOR;
-}
-
-// giflib copies the table it is given, so this one only lives for the call.
-struct ColorTable {
-    explicit ColorTable(const Palette& palette) {
-        GifColorType colors[256];
-        for (int i = 0; i < 256; ++i) {
-            const Rgb888 c = toRgb888(palette[static_cast<size_t>(i)]);
-            colors[i] = {c.r, c.g, c.b};
-        }
-        map = GifMakeMapObject(256, colors);
-    }
-    ~ColorTable() { GifFreeMapObject(map); }
-    ColorTable(const ColorTable&) = delete;
-    ColorTable& operator=(const ColorTable&) = delete;
-    ColorMapObject* map;
-};
-
-std::string gifText(int error) {
-    const char* text = GifErrorString(error);
-    return text != nullptr ? text : "GIF error " + std::to_string(error);
+    return kGifNoTransparency;
 }
 
 void reportWriteProblem(const std::string& path, const std::string& why,
@@ -114,7 +93,7 @@ void reportWriteProblem(const std::string& path, const std::string& why,
 
 // GIF's pixel aspect byte: (value + 15) / 64 is width over height; mode 13h pixels are 5 wide
 // for 6 tall, and 38 gives 53 / 64, the nearest.
-constexpr GifByteType kAspectByte = 38;
+constexpr uint8_t kAspectByte = 38;
 
 }  // namespace
 
@@ -127,31 +106,11 @@ std::unique_ptr<GifRecorder> GifRecorder::start(const std::string& path, uint64_
     }
     std::unique_ptr<GifRecorder> recorder(
         new GifRecorder(path, std::move(file), pollsPerFrame, first.palette));
-    int error = 0;
-    GifFileType* gif = EGifOpen(recorder.get(), collect, &error);
-    if (gif == nullptr) {
-        recorder->release();
-        reportWriteProblem(path, gifText(error));
-        return nullptr;
-    }
-    recorder->gif_ = gif;
+    recorder->open_ = true;
     recorder->mostBytes_ = mostBytes;
-    EGifSetGifVersion(gif, true);
-    gif->AspectByte = kAspectByte;
-    const ColorTable table(first.palette);
-    if (EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, table.map) == GIF_ERROR) {
-        recorder->fail(gif->Error);
-        return nullptr;
-    }
-    // The application extension that makes viewers loop the animation for ever.
-    static const GifByteType kLoopForever[3] = {1, 0, 0};
-    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
-        EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_ERROR ||
-        EGifPutExtensionTrailer(gif) == GIF_ERROR) {
-        recorder->fail(gif->Error);
-        return nullptr;
-    }
+    const RgbBytes colors = toRgbBytes(first.palette);
+    putGifHeader(recorder->unwritten_, kWidth, kHeight, colors, kAspectByte);
+    putGifLoopForever(recorder->unwritten_);
     if (!recorder->flush()) return nullptr;
     recording_signals::arm(recorder->file_);
     recorder->take(first);
@@ -167,14 +126,7 @@ GifRecorder::GifRecorder(std::string path, ScreenFileTarget file, uint64_t polls
       pending_(kScreenBytes),
       shown_(kScreenBytes) {}
 
-// giflib's output: collected until a frame is whole, then written at once by flush().
-int GifRecorder::collect(GifFileType* gif, const uint8_t* bytes, int size) {
-    auto* self = static_cast<GifRecorder*>(gif->UserData);
-    self->unwritten_.insert(self->unwritten_.end(), bytes, bytes + size);
-    return size;
-}
-
-// Writes what giflib produced since the last whole frame, followed by the trailer, over the
+// Writes what was encoded since the last whole frame, followed by the trailer, over the
 // trailer written last; a stream that cannot seek gets the trailer only at the end.
 bool GifRecorder::flush() {
     // With the trailer, which every file gets.
@@ -200,9 +152,7 @@ bool GifRecorder::flush() {
 // trailer after the last whole frame and goes in place.
 void GifRecorder::endEarly(int error) {
     recording_signals::disarm();
-    int ignored = 0;
-    if (gif_ != nullptr) EGifCloseFile(gif_, &ignored);
-    gif_ = nullptr;
+    open_ = false;
     const auto whole = static_cast<unsigned long long>(framesWritten_);
     bool kept = false;
     if (file_.ownFile && written_ > 0) {
@@ -238,7 +188,7 @@ void GifRecorder::release() {
 }
 
 GifRecorder::~GifRecorder() {
-    if (gif_ == nullptr) {
+    if (!open_) {
         if (file_.fd >= 0) release();
         return;
     }
@@ -247,7 +197,7 @@ GifRecorder::~GifRecorder() {
 }
 
 void GifRecorder::take(const Frame& frame) {
-    if (gif_ == nullptr) return;
+    if (!open_) return;
     const uint32_t delay = scheduledDelay(framesTaken_++);
     if (sameAsPending(frame) && pendingDelay_ + delay <= kMaxDelay) {
         pendingDelay_ += delay;
@@ -272,47 +222,26 @@ bool GifRecorder::writePending() {
     // Only a still screen longer than the longest delay gets here unchanged: one pixel is
     // repeated to carry the next delay.
     if (r.empty()) r = {0, 0, 1, 1};
-    const int transparent = whole ? NO_TRANSPARENT_COLOR : unusedIndex(shown_, pending_, r);
+    const int transparent = whole ? kGifNoTransparency : unusedIndex(shown_, pending_, r);
+    putGifFrameControl(unwritten_, static_cast<uint16_t>(pendingDelay_), transparent);
 
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.UserInputFlag = false;
-    control.DelayTime = static_cast<int>(pendingDelay_);
-    control.TransparentColor = transparent;
-    GifByteType extension[4];
-    const auto size = static_cast<int>(EGifGCBToExtension(&control, extension));
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, size, extension) == GIF_ERROR) {
-        fail(gif_->Error);
-        return false;
-    }
-    // Frames in the file's palette use its global table; others bring their own.
-    const bool ownTable = pendingPalette_ != filePalette_;
-    const ColorTable table(pendingPalette_);
-    // giflib keeps a copy of a frame's own table and, when the next frame has none, drops the
-    // copy without freeing it; free it first.
-    if (!ownTable && gif_->Image.ColorMap != nullptr) {
-        GifFreeMapObject(gif_->Image.ColorMap);
-        gif_->Image.ColorMap = nullptr;
-    }
-    if (EGifPutImageDesc(gif_, r.left, r.top, r.width(), r.height(), false,
-                         ownTable ? table.map : nullptr) == GIF_ERROR) {
-        fail(gif_->Error);
-        return false;
-    }
-    GifPixelType row[kWidth];
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(r.width() * r.height()));
     for (int y = r.top; y < r.bottom; ++y) {
         const uint8_t* now = pending_.data() + y * kWidth;
         uint8_t* before = shown_.data() + y * kWidth;
         for (int x = r.left; x < r.right; ++x) {
-            const bool unchanged = transparent != NO_TRANSPARENT_COLOR && now[x] == before[x];
-            row[x - r.left] = unchanged ? static_cast<GifPixelType>(transparent) : now[x];
+            const bool unchanged = transparent != kGifNoTransparency && now[x] == before[x];
+            pixels.push_back(unchanged ? static_cast<uint8_t>(transparent) : now[x]);
             before[x] = now[x];
         }
-        if (EGifPutLine(gif_, row, r.width()) == GIF_ERROR) {
-            fail(gif_->Error);
-            return false;
-        }
     }
+    // Frames in the file's palette use its global table; others bring their own.
+    const RgbBytes colors = toRgbBytes(pendingPalette_);
+    const bool ownTable = pendingPalette_ != filePalette_;
+    putGifImage(unwritten_, {static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top),
+                             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+                             ownTable ? colors.data() : nullptr, pixels});
     shownPalette_ = pendingPalette_;
     haveShown_ = true;
     havePending_ = false;
@@ -325,22 +254,15 @@ bool GifRecorder::finish(const Frame& last) {
     // Leaving the mode is not a tick of the frame clock: a screen that has not changed since the
     // last frame only extends that frame by the hold.
     if (!sameAsPending(last)) take(last);
-    if (gif_ == nullptr) return false;
+    if (!open_) return false;
     pendingDelay_ = std::min(pendingDelay_ + kHoldLast, kMaxDelay);
     return close();
 }
 
 bool GifRecorder::close() {
     if (havePending_ && !writePending()) return false;
-    int error = 0;
-    if (EGifCloseFile(gif_, &error) == GIF_ERROR) {
-        gif_ = nullptr;
-        release();
-        reportWriteProblem(path_, gifText(error));
-        return false;
-    }
-    gif_ = nullptr;
-    unwritten_.clear();  // the trailer, which the file has already
+    open_ = false;
+    // A file of this recording alone has its trailer after every frame already.
     if (!file_.ownFile) {
         static const uint8_t kTrailer = ';';
         if (const int e = writeScreenFileBytes(file_, &kTrailer, 1, -1); e != 0) {
@@ -358,17 +280,6 @@ bool GifRecorder::close() {
     }
     closeScreenFile(file_);
     return true;
-}
-
-void GifRecorder::fail(int gifError) {
-    const int saved = errno;
-    int ignored = 0;
-    EGifCloseFile(gif_, &ignored);
-    gif_ = nullptr;
-    release();
-    reportWriteProblem(path_, gifError == E_GIF_ERR_WRITE_FAILED && saved != 0
-                                  ? writeErrorText(saved)
-                                  : gifText(gifError));
 }
 
 }  // namespace pc

@@ -20,8 +20,6 @@
 #include "machine/palette.h"
 #include "machine/screen_recorder.h"
 
-struct GifFileType;
-
 namespace pc {
 
 class GifRecorder : public ScreenRecorder {
@@ -58,13 +56,11 @@ class GifRecorder : public ScreenRecorder {
   private:
     GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame,
                 const Palette& palette);
-    static int collect(GifFileType* gif, const uint8_t* bytes, int size);
     void take(const Frame& frame);
     bool sameAsPending(const Frame& frame) const;
     bool writePending();
     bool flush();
     bool close();
-    void fail(int gifError);
     void endEarly(int error);
     void endAtLimit();
     void release();
@@ -72,14 +68,14 @@ class GifRecorder : public ScreenRecorder {
     std::string path_;
     ScreenFileTarget file_;  // where the bytes go; a new file is put in place at the end
     uint64_t pollsPerFrame_;
-    std::vector<uint8_t> unwritten_;  // what giflib produced since the last whole frame
+    std::vector<uint8_t> unwritten_;  // what was encoded since the last whole frame
     int64_t written_ = 0;             // bytes of whole frames in the file, before the trailer
     uint64_t framesWritten_ = 0;
-    uint64_t mostBytes_ = 0;      // 0: no limit
-    uint64_t ticks_ = 0;          // polls or refreshes seen
-    uint64_t framesTaken_ = 0;    // frames taken, for the delay schedule
-    GifFileType* gif_ = nullptr;  // nullptr once closed or failed
-    Palette filePalette_;         // the file's global colour table
+    uint64_t mostBytes_ = 0;    // 0: no limit
+    uint64_t ticks_ = 0;        // polls or refreshes seen
+    uint64_t framesTaken_ = 0;  // frames taken, for the delay schedule
+    bool open_ = false;         // false once closed or failed
+    Palette filePalette_;       // the file's global colour table
     // The frame taken last is held back until the next one differs, so that a still screen
     // becomes one frame with a longer delay.
     std::vector<uint8_t> pending_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -30,6 +31,19 @@ constexpr uint8_t widen6(uint8_t v) {
 
 constexpr Rgb888 toRgb888(Rgb666 c) {
     return {widen6(c.r), widen6(c.g), widen6(c.b)};
+}
+
+// The whole table widened, red, green and blue of each entry, as PNG and GIF files store it.
+using RgbBytes = std::array<uint8_t, 3 * 256>;
+constexpr RgbBytes toRgbBytes(const Palette& palette) {
+    RgbBytes bytes{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const Rgb888 c = toRgb888(palette[i]);
+        bytes[3 * i] = c.r;
+        bytes[3 * i + 1] = c.g;
+        bytes[3 * i + 2] = c.b;
+    }
+    return bytes;
 }
 
 }  // namespace pc

@@ -31,6 +31,7 @@ class PixelTerminalDisplay final : public Display {
           knownCellWidth_(choice.cellWidth),
           knownCellHeight_(choice.cellHeight),
           blackRegister_(choice.colourRegisters > kSixelBlack),
+          sixelLimit_{choice.sixelMaxWidth, choice.sixelMaxHeight},
           input_(choice.keyTyped, choice.repliesPending) {
         // Every way out removes the image, so that none is left over the shell's text, and ends
         // a command a signal cut short, so that the way out is not taken as part of it.
@@ -96,7 +97,9 @@ class PixelTerminalDisplay final : public Display {
         }
         grid_.cellWidth = std::max(grid_.cellWidth, 1);
         grid_.cellHeight = std::max(grid_.cellHeight, 1);
-        placement_ = placePicture(grid_, squarePixels_, !kitty_, !kitty_);
+        // A sixel image larger than the terminal's largest is not shown at all.
+        placement_ = placePicture(grid_, squarePixels_, !kitty_, !kitty_,
+                                  kitty_ ? PictureLimit{} : sixelLimit_);
         scale_.emplace(placement_.width, placement_.height);
     }
 
@@ -129,10 +132,11 @@ class PixelTerminalDisplay final : public Display {
                        placement_.row + r.y / grid_.cellHeight, bytes);
                 // The picture's last text row is filled out in black below the picture.
                 const bool last = r.y + r.height == scale_->height;
-                const int below =
+                int below =
                     last && blackRegister_
                         ? (grid_.cellHeight - scale_->height % grid_.cellHeight) % grid_.cellHeight
                         : 0;
+                if (r.height + below > sixelLimit_.height) below = 0;  // still one image shown
                 appendSixelImage(pixels, colours_, *scale_, r, below, bytes);
             }
         }
@@ -146,7 +150,8 @@ class PixelTerminalDisplay final : public Display {
     const bool squarePixels_;
     const int knownCellWidth_;
     const int knownCellHeight_;
-    const bool blackRegister_;  // sixel: a register beyond the palette's 256 can be black
+    const bool blackRegister_;       // sixel: a register beyond the palette's 256 can be black
+    const PictureLimit sixelLimit_;  // sixel: the largest image the terminal shows
     QueriedInput input_;
     CellGrid grid_{80, 24, 1, 1};
     PixelPlacement placement_{};

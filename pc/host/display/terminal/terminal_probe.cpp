@@ -147,6 +147,9 @@ TerminalChoice chooseTerminalGraphics(std::string_view forced) {
         const TerminalAnswers& a = replies.answers();
         choice.keyTyped = !replies.keys().empty();
         choice.colourRegisters = a.colourRegisters;
+        const bool limitKnown = a.sixelMaxWidth > 0 && a.sixelMaxHeight > 0;
+        choice.sixelMaxWidth = limitKnown ? a.sixelMaxWidth : kAssumedSixelMaxSize;
+        choice.sixelMaxHeight = limitKnown ? a.sixelMaxHeight : kAssumedSixelMaxSize;
         choice.repliesPending = !a.attributesSeen;
         if (!cellSizeFromKernel(choice.cellWidth, choice.cellHeight)) {
             choice.cellWidth = a.cellWidth;

@@ -182,6 +182,19 @@ void restoreNow() {
     errno = savedErrno;
 }
 
+// The mode while drawing, made from the mode the terminal has now: the one the shell gave this
+// program when it got the foreground (at the start, after fg, after Ctrl+Z and fg), which every
+// way out puts back. Async-signal-safe.
+bool takeMode() {
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+    drawing = saved;
+    drawing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    drawing.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    drawing.c_cc[VMIN] = 1;
+    drawing.c_cc[VTIME] = 0;
+    return true;
+}
+
 void enterNow() {
     const int savedErrno = errno;
     {
@@ -245,7 +258,7 @@ void onStop(int) {
     sigaddset(&stopOnly, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);  // the process stops here
     sigaction(SIGTSTP, &mine, nullptr);
-    if (wasEntered && inForeground()) enterNow();
+    if (wasEntered && inForeground() && takeMode()) enterNow();
     redrawRequest = 1;
     errno = savedErrno;
 }
@@ -383,15 +396,10 @@ void closeHeldStderr() {
 
 bool enter(std::string& why) {
     if (installed) return true;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+    if (!takeMode()) {
         why = std::string("cannot read the terminal's mode: ") + std::strerror(errno);
         return false;
     }
-    drawing = saved;
-    drawing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    drawing.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    drawing.c_cc[VMIN] = 1;
-    drawing.c_cc[VTIME] = 0;
 
     std::fflush(stderr);
     const SignalsBlocked blocked;
@@ -409,6 +417,9 @@ bool enter(std::string& why) {
         std::atexit(leave);
         std::at_quick_exit(leave);
     }
+    // In the background (started with &) the terminal is the shell's: its mode is taken and the
+    // picture shown when the program gets the foreground (readyToDraw).
+    if (!inForeground()) return true;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &drawing) != 0) {
         why = std::string("cannot set the terminal's mode: ") + std::strerror(errno);
         leave();
@@ -449,6 +460,7 @@ bool readyToDraw() {
     if (!inForeground()) return false;
     if (!entered) {
         const SignalsBlocked blocked;
+        if (!takeMode()) return false;
         enterNow();
     }
     return true;

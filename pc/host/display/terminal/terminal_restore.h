@@ -20,8 +20,9 @@ namespace pc::terminal {
 
 // Saves the mode of the terminal on standard input, then turns off echo, line editing and flow
 // control (signals from Ctrl+C and Ctrl+Z still work), switches standard output to the alternate
-// screen and hides the cursor. Installs the signal handlers, a terminate handler and an exit
-// hook. On failure nothing is changed and `why` says what went wrong.
+// screen and hides the cursor; in the background of its session, all that waits until the
+// program has the foreground (readyToDraw). Installs the signal handlers, a terminate handler and
+// an exit hook. On failure nothing is changed and `why` says what went wrong.
 bool enter(std::string& why);
 
 // Main screen, cursor and mode back exactly as enter found them, held messages written out;
@@ -37,9 +38,10 @@ void setLeaveExtra(std::string_view bytes);
 // fewer bytes than given, or none (EAGAIN); nothing written to it ever waits. -1 when not entered.
 int drawingOutput();
 
-// Called before each frame. Re-enters the display's state after the program was continued in
-// the foreground (SIGCONT); returns false while the terminal is not ours to draw on (stopped
-// or in the background of its session).
+// Called before each frame. Enters the display's state when the program has the foreground
+// and is not in it: started in the background and brought to the foreground with fg, or continued
+// after a stop (the mode to restore is taken again then, as the shell gives it). Returns false
+// while the terminal is not ours to draw on (stopped, or in the background of its session).
 bool readyToDraw();
 
 // True once after the picture must be drawn whole again: the terminal was resized (SIGWINCH)

@@ -15,10 +15,16 @@ struct TerminalChoice {
     TerminalGraphics graphics = TerminalGraphics::kBlocks;
     int cellWidth = 0;  // one cell in pixels as the terminal gave it, 0 when not known
     int cellHeight = 0;
-    int colourRegisters = 0;      // sixel colour registers the terminal has, 0 when not known
+    int colourRegisters = 0;  // sixel colour registers the terminal has, 0 when not known
+    int sixelMaxWidth = 0;    // the largest sixel image the terminal shows, in pixels
+    int sixelMaxHeight = 0;
     bool keyTyped = false;        // a key arrived among the replies (it is not lost: it counts)
     bool repliesPending = false;  // asked, but the device attributes did not come in time
 };
+
+// The largest sixel image taken where the terminal does not tell its own: the smallest limit
+// common terminals have (xterm's default), so that the picture is never an image that is dropped.
+inline constexpr int kAssumedSixelMaxSize = 1000;
 
 // The most the replies are awaited: a terminal that never answers delays the start by this.
 inline constexpr int kReplyTimeoutMilliseconds = 500;

@@ -7,17 +7,18 @@
 namespace pc {
 
 PixelPlacement placePicture(const CellGrid& grid, bool squarePixels, bool cellAligned,
-                            bool lastRowFree) {
+                            bool lastRowFree, PictureLimit largest) {
     const int cellWidth = std::max(grid.cellWidth, 1);
     const int cellHeight = std::max(grid.cellHeight, 1);
     const int rows = std::max(grid.rows - (lastRowFree ? 1 : 0), 1);
     const int areaWidth = std::max(grid.columns, 1) * cellWidth;
     const int areaHeight = rows * cellHeight;
-    Box box = pictureBox(areaWidth, areaHeight, squarePixels);
-    if (box.height == 200 && box.width < 320 && areaWidth >= 320) {
-        box.width = 320;
-        box.x = (areaWidth - 320) / 2;
-    }
+    const int roomWidth = largest.width > 0 ? std::min(areaWidth, largest.width) : areaWidth;
+    const int roomHeight = largest.height > 0 ? std::min(areaHeight, largest.height) : areaHeight;
+    Box box = pictureBox(roomWidth, roomHeight, squarePixels);
+    if (box.height == 200 && box.width < 320 && roomWidth >= 320) box.width = 320;
+    box.x = (areaWidth - box.width) / 2;
+    box.y = (areaHeight - box.height) / 2;
     if (cellAligned) {
         box.x -= box.x % cellWidth;
         box.y -= box.y % cellHeight;

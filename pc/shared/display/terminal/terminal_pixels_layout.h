@@ -32,8 +32,14 @@ struct PixelPlacement {
 // area too small for that gets the largest picture of the right shape that fits.
 // `cellAligned`: the picture starts at a cell's corner (sixel images start at the cursor).
 // `lastRowFree`: the last text row stays empty (an image touching it scrolls the screen).
+// `largest`: the largest image the terminal shows, in pixels (0 in either: no limit); the
+// picture is chosen to fit inside it, still centred in the whole text area.
+struct PictureLimit {
+    int width = 0;
+    int height = 0;
+};
 PixelPlacement placePicture(const CellGrid& grid, bool squarePixels, bool cellAligned,
-                            bool lastRowFree);
+                            bool lastRowFree, PictureLimit largest = {});
 
 // The screen column (0 ... 319) shown at pixel column x of a picture `width` pixels wide, and
 // the screen row (0 ... 199) shown at pixel row y of one `height` pixels tall: the pixel whose

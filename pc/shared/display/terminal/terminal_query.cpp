@@ -9,6 +9,7 @@ namespace pc {
 const std::string_view kTerminalQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: can you take an image?
     "\x1b[?1;1;0S"                                // how many sixel colour registers?
+    "\x1b[?2;4;0S"                                // the largest sixel image, in pixels
     "\x1b[14t"                                    // the text area in pixels
     "\x1b[16t"                                    // one cell in pixels
     "\x1b[c";                                     // primary device attributes
@@ -80,8 +81,12 @@ void ReplyReader::take(std::string_view reply) {
             for (size_t i = 1; i < n.size(); ++i)  // the first is the terminal's class
                 answers_.sixel = answers_.sixel || n[i] == 4;
             break;
-        case 'S':  // item 1 (colour registers), status 0 (success), value
+        case 'S':  // item, status 0 (success), value(s)
             if (n.size() >= 3 && n[0] == 1 && n[1] == 0) answers_.colourRegisters = n[2];
+            if (n.size() >= 4 && n[0] == 2 && n[1] == 0) {  // the largest image: width; height
+                answers_.sixelMaxWidth = n[2];
+                answers_.sixelMaxHeight = n[3];
+            }
             break;
         case 't':
             if (n.size() >= 3 && n[0] == 4) {

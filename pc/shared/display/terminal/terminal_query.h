@@ -12,16 +12,18 @@
 namespace pc {
 
 // The burst, in the order it is written: the kitty graphics query (a 1 x 1 image that is never
-// stored), the number of sixel colour registers, the text area and the cell in pixels, and the
-// primary device attributes last: every terminal answers that one, and in order, so its reply
-// ends the wait.
+// stored), the number of sixel colour registers, the largest sixel image, the text area and the
+// cell in pixels, and the primary device attributes last: every terminal answers that one, and in
+// order, so its reply ends the wait.
 extern const std::string_view kTerminalQueries;
 
 struct TerminalAnswers {
     bool kittyGraphics = false;  // the kitty query was answered OK
     bool sixel = false;          // the device attributes list 4
     int colourRegisters = 0;     // sixel colour registers, 0 when not answered
-    int areaWidth = 0;           // text area in pixels, 0 when not answered
+    int sixelMaxWidth = 0;       // the largest sixel image in pixels, 0 when not answered
+    int sixelMaxHeight = 0;
+    int areaWidth = 0;  // text area in pixels, 0 when not answered
     int areaHeight = 0;
     int cellWidth = 0;  // one cell in pixels, 0 when not answered
     int cellHeight = 0;
