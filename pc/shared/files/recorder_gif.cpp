@@ -1,6 +1,5 @@
 #include "files/recorder_gif.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
