@@ -183,6 +183,45 @@ def test_largest_sixel_image(pixshow):
         print(f"ok: sixel, {name}: the picture is {width} x {height}")
 
 
+def test_sizes_past_any_screen(pixshow):
+    """Sizes a terminal reports are bounded: cells or a text area past any real screen give half
+    blocks or the largest picture that fits, never an abort or frames that take seconds; an 8K
+    screen keeps its full picture. Each run must draw within 5 s and end on a key at once."""
+    kitty = ANSWERS["kitty"].replace(b"\x1b[4;600;1000t\x1b[6;20;10t", b"")
+    sixel = ANSWERS["sixel"]
+    cases = [
+        # what, (rows, columns, pixels across, down), answer, what must be drawn
+        ("cells of 999999 x 999999 pixels in a reply, kitty", (30, 100, 0, 0),
+         kitty.replace(b"\x1b[?62;c", b"\x1b[6;999999;999999t\x1b[?62;c"), HALF_BLOCK),
+        ("cells of 999999 x 999999 pixels in a reply, sixel", (30, 100, 0, 0),
+         b"\x1b[6;999999;999999t" + sixel, HALF_BLOCK),
+        ("a cell of 65535 x 65535 pixels from the kernel", (1, 1, 65535, 65535), kitty,
+         HALF_BLOCK),
+        ("65535 x 65535 cells of one pixel", (65535, 65535, 65535, 65535), kitty, KITTY_IMAGE),
+        ("65535 x 65535 cells, half blocks", (65535, 65535, 0, 0), ANSWERS["neither"],
+         HALF_BLOCK),
+        ("an 8K screen in kitty", (270, 960, 7680, 4320), kitty, b"s=5600,v=4200"),
+        ("an 8K screen in sixel", (270, 960, 7680, 4320), b"\x1b[?2;0;8000;8000S" + sixel,
+         b'"1;1;5600;42'),
+    ]
+    for name, size, answer, drawing in cases:
+        t = FakeTerminal(pixshow, answer, size=size, COLORTERM="truecolor")
+        try:
+            assert t.pump(5, until=drawing), \
+                f"{name}: {drawing!r} not drawn within 5 s; status {t.proc.poll()}, output " \
+                f"began {t.output[:300]!r}"
+            t.type(b"q")
+            ended = time.monotonic()
+            stderr = t.finish(timeout=10)
+            took = time.monotonic() - ended
+        except AssertionError:
+            t.proc.kill()
+            raise
+        assert t.proc.returncode == 0, f"{name}: exit status {t.proc.returncode}: {stderr!r}"
+        assert took < 3, f"{name}: a key took {took:.1f} s to end the program"
+        print(f"ok: {name}: {choice_line(stderr)}")
+
+
 def test_forcing(pixshow):
     cases = [
         # (answer, VGAFX_TERMINAL, expected choice, refusal expected, queries expected)
@@ -227,6 +266,7 @@ def main():
     test_keys_typed_while_asking_are_kept(pixshow)
     test_late_answers_are_no_key(pixshow)
     test_largest_sixel_image(pixshow)
+    test_sizes_past_any_screen(pixshow)
     test_forcing(pixshow)
 
 

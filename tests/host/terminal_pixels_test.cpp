@@ -186,6 +186,10 @@ TEST(PixelLayout, TheLargestImageTheTerminalShowsBoundsThePicture) {
         {{320, 92, 6, 13}, {300, 300}, {137, 37, 0, 0, 267, 200}},
         // Lower than 200: the largest 4:3 box inside it.
         {{320, 92, 6, 13}, {400, 150}, {143, 39, 0, 0, 200, 150}},
+        // Sizes past any screen's are bounded: 65535 x 65535 cells of a pixel give at most
+        // 8192 x 4608, so scale 23; cells of 65535 pixels are taken as 512 x 1024.
+        {{65535, 65535, 1, 1}, {}, {29701, 30467, 0, 0, 6133, 4600}},
+        {{4, 3, 65535, 65535}, {}, {0, 0, 0, 0, 1867, 1400}},
     };
     for (const Case& c : cases) {
         const PixelPlacement p = placePicture(c.grid, false, true, true, c.largest);

@@ -9,6 +9,9 @@
 #                               program on the DOS PC lists ${VGAFX_DOS_RUNTIME_SOURCES} first
 #                               and ${VGAFX_DOS_INCLUDE_DIR} among its include directories.
 #                               COMPILE_OPTIONS come after the usual flags of C++ sources.
+#                               Warnings are errors with VGAFX_WERROR, and the warning options
+#                               of CMAKE_CXX_FLAGS (CXXFLAGS=-Werror) apply here too: they mean
+#                               the same for real-mode code, the build's other flags do not.
 
 # Variables come first: they belong to the scope of each includer, the functions are global.
 get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -94,6 +97,13 @@ function(vgafx_add_com target)
     list(APPEND includes -I${dir})
   endforeach()
   set(objdir ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir)
+  separate_arguments(host_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  list(FILTER host_flags INCLUDE REGEX "^-W")
+  list(FILTER host_flags EXCLUDE REGEX "^-W[alp],")  # options for the assembler, linker, cpp
+  set(warnings ${host_flags})
+  if(VGAFX_WERROR)
+    list(APPEND warnings -Werror)
+  endif()
   foreach(source IN LISTS arg_SOURCES)
     get_filename_component(source ${source} ABSOLUTE)
     get_filename_component(name ${source} NAME)
@@ -101,7 +111,8 @@ function(vgafx_add_com target)
     if(source MATCHES "\\.S$")
       set(flags ${VGAFX_DOS_ASM_FLAGS})
     else()
-      set(flags ${VGAFX_DOS_CXX_FLAGS} ${arg_COMPILE_OPTIONS} ${includes} -I${VGAFX_PC_SHARED_DIR})
+      set(flags ${VGAFX_DOS_CXX_FLAGS} ${warnings} ${arg_COMPILE_OPTIONS} ${includes}
+                -I${VGAFX_PC_SHARED_DIR})
     endif()
     add_custom_command(
       OUTPUT ${object}

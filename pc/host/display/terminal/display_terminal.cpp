@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -134,8 +135,10 @@ class TerminalDisplay final : public Display {
         columns_ = 80;
         rows_ = 24;
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-            columns_ = size.ws_col;
-            rows_ = size.ws_row;
+            // A terminal reporting more cells than any screen holds still gets a picture (and
+            // bars) no larger than kMostColumns x kMostRows, made in milliseconds, not seconds.
+            columns_ = std::min(int{size.ws_col}, kMostColumns);
+            rows_ = std::min(int{size.ws_row}, kMostRows);
         }
         box_ = cellBox(columns_, rows_, squarePixels_);
     }

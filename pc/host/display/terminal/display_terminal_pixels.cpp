@@ -95,8 +95,9 @@ class PixelTerminalDisplay final : public Display {
                 grid_.cellHeight = size.ws_ypixel / size.ws_row;
             }
         }
-        grid_.cellWidth = std::max(grid_.cellWidth, 1);
-        grid_.cellHeight = std::max(grid_.cellHeight, 1);
+        // As placePicture takes them, so that the images go where it placed them.
+        grid_.cellWidth = std::clamp(grid_.cellWidth, 1, kLargestCellWidth);
+        grid_.cellHeight = std::clamp(grid_.cellHeight, 1, kLargestCellHeight);
         // A sixel image larger than the terminal's largest is not shown at all.
         placement_ = placePicture(grid_, squarePixels_, !kitty_, !kitty_,
                                   kitty_ ? PictureLimit{} : sixelLimit_);

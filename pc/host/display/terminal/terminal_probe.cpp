@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/terminal/terminal_pixels_layout.h"
 #include "platform.h"
 #include "settings/report.h"
 
@@ -155,21 +156,32 @@ TerminalChoice chooseTerminalGraphics(std::string_view forced) {
             choice.cellWidth = a.cellWidth;
             choice.cellHeight = a.cellHeight;
         }
-        const bool cellSizeKnown = choice.cellWidth > 0 && choice.cellHeight > 0;
+        // A cell larger than any screen's is a terminal's mistake (or a hostile one): no
+        // picture is placed by it.
+        const bool cellSizePlausible =
+            choice.cellWidth <= kLargestCellWidth && choice.cellHeight <= kLargestCellHeight;
+        const bool cellSizeKnown =
+            choice.cellWidth > 0 && choice.cellHeight > 0 && cellSizePlausible;
         std::string why;
         choice.graphics = chooseGraphics(a, cellSizeKnown, forced, why);
         if (!why.empty()) {
             reportProblem("VGAFX_TERMINAL=" + quotedValue(forced) + " cannot be honoured here (" +
                           why + "); choosing by what the terminal answers");
         }
-        if (!a.attributesSeen) {
+        if (!cellSizePlausible) {
+            reason = "as the terminal reported a cell of " + std::to_string(choice.cellWidth) +
+                     " x " + std::to_string(choice.cellHeight) +
+                     " pixels, larger than any screen's (at most " +
+                     std::to_string(kLargestCellWidth) + " x " +
+                     std::to_string(kLargestCellHeight) + ")";
+        } else if (!a.attributesSeen) {
             reason = "the terminal did not answer within half a second";
         } else if (choice.graphics == TerminalGraphics::kBlocks) {
             reason = "the terminal answered without pixel graphics";
         } else {
             reason = "as the terminal answered";
         }
-        if (!forced.empty() && why.empty()) reason = "as VGAFX_TERMINAL asks";
+        if (!forced.empty() && why.empty() && cellSizePlausible) reason = "as VGAFX_TERMINAL asks";
     }
     reportProblem(std::string("terminal display: ") +
                   (choice.graphics == TerminalGraphics::kKitty   ? "kitty graphics"

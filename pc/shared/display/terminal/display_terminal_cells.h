@@ -24,6 +24,11 @@ struct CellBox {
 };
 CellBox cellBox(int columns, int rows, bool squarePixels);
 
+// The most cells taken from a terminal's size: more than an 8K screen shows in a 4-pixel font;
+// past them, sizes are a terminal's mistake and would cost seconds and gigabytes a frame.
+inline constexpr int kMostColumns = 2048;
+inline constexpr int kMostRows = 1024;
+
 // How colours are written: 24-bit "38;2;r;g;b" or an index of the 256-colour palette.
 enum class ColourDepth { kTrueColour, k256 };
 

@@ -38,6 +38,14 @@ struct PictureLimit {
     int width = 0;
     int height = 0;
 };
+// Bounds on the sizes a terminal reports, which come from outside the program like any input:
+// no screen has larger cells, and a picture past kLargestPicture (wider than an 8K screen's
+// 7680 x 4320 area) would take seconds a frame and gigabytes for nothing a person could see.
+inline constexpr int kLargestCellWidth = 512;
+inline constexpr int kLargestCellHeight = 1024;
+inline constexpr PictureLimit kLargestPicture{8192, 4608};
+
+// Within kLargestPicture always, whatever `largest` says.
 PixelPlacement placePicture(const CellGrid& grid, bool squarePixels, bool cellAligned,
                             bool lastRowFree, PictureLimit largest = {});
 
