@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "machine/bios_key.h"
 #include "machine/frame.h"
 #include "machine/palette.h"
 #include "platform.h"
@@ -21,9 +23,16 @@ class Display {
     virtual ~Display() = default;
     // Shows the frame. Called from the keyboard poll when a refresh is due, never per store.
     virtual void refresh(const Frame& frame) = 0;
-    // True once a key has been pressed in this display; it stays true, as a key left unread in
-    // the BIOS keyboard buffer does.
+    // True while a key pressed in this display has not been taken by takeKeys, and once no key
+    // can come from it any more (the window closed): a program that polls then goes on.
     virtual bool keyWaiting() = 0;
+    // Adds the keys pressed since the last call to `out`, oldest first, as the BIOS codes them.
+    // Called only when the program asks which key it was (getch(), INT 16h), so that a display
+    // reading a terminal leaves the keys of a program that only polls to the shell.
+    virtual void takeKeys(std::vector<BiosKey>& out) { (void)out; }
+    // Why no key can come from this display any more (the window was closed); empty while one
+    // can. A display without keys of its own says so too.
+    virtual std::string whyNoKeys() { return "the display has no keys"; }
     // True when the display reads standard input itself, so the keyboard leaves it alone.
     virtual bool ownsStandardInput() const { return false; }
     // True when the display has keys of its own (a window): standard input that is a file, a

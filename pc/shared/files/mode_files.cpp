@@ -24,6 +24,7 @@ std::unique_ptr<ScreenRecorder> startRecording(const Settings& settings, bool di
 void writeLastScreen(const Settings& settings, const Frame& last) {
     if (!settings.screenshotPath.empty()) writeScreenshot(settings.screenshotPath, last);
     if (!settings.dumpPath.empty()) writeDump(settings.dumpPath, last.pixels);
+    if (!settings.paletteDumpPath.empty()) writePaletteDump(settings.paletteDumpPath, last.palette);
 }
 
 }  // namespace pc

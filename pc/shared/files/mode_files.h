@@ -18,7 +18,7 @@ bool prepareRecording(const Settings& settings);
 std::unique_ptr<ScreenRecorder> startRecording(const Settings& settings, bool displayShowsScreen,
                                                const Frame& first);
 // On leaving the mode: the last screen, as the program leaves it, in VGAFX_SCREENSHOT and
-// VGAFX_DUMP.
+// VGAFX_DUMP, and its palette in VGAFX_PALETTE_DUMP.
 void writeLastScreen(const Settings& settings, const Frame& last);
 
 }  // namespace pc

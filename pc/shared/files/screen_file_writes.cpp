@@ -1,5 +1,6 @@
 // The screenshot as an 8-bit indexed PNG and the dump as the raw 64000 bytes, each written whole
 // where openScreenFile says, or not at all.
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -67,6 +68,16 @@ bool writeScreenshot(const std::string& path, const Frame& frame, const char* wh
 
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {
     return writeScreenFile("VGAFX_DUMP", path, pixels);
+}
+
+bool writePaletteDump(const std::string& path, const Palette& palette) {
+    std::array<uint8_t, 256 * 3> bytes{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        bytes[3 * i] = palette[i].r;
+        bytes[3 * i + 1] = palette[i].g;
+        bytes[3 * i + 2] = palette[i].b;
+    }
+    return writeScreenFile("VGAFX_PALETTE_DUMP", path, bytes);
 }
 
 }  // namespace pc

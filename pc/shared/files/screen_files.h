@@ -17,6 +17,8 @@ namespace pc {
 bool writeScreenshot(const std::string& path, const Frame& frame,
                      const char* what = "VGAFX_SCREENSHOT");
 bool writeDump(const std::string& path, std::span<const uint8_t> pixels);
+// VGAFX_PALETTE_DUMP: the 256 DAC registers as 768 bytes, 6-bit red, green and blue each.
+bool writePaletteDump(const std::string& path, const Palette& palette);
 
 // The one wording of a screen file that cannot be written, for every writer:
 //   cannot write VGAFX_DUMP="path": <reason>; <outcome>

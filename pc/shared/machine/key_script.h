@@ -35,6 +35,8 @@ class KeyScript {
     bool active() const { return active_; }
     // At poll number `polls` (counted from 1): types what is due and fits into the buffer.
     void type(uint64_t polls, KeyBuffer& buffer);
+    // True while keys are still to come: before their poll, or while the buffer was full.
+    bool pending() const { return active_ && (!started_ || !pending_.empty()); }
     // True once every key of the script is in the buffer: none will come from it any more.
     bool usedUp() const { return active_ && started_ && pending_.empty(); }
 

@@ -30,21 +30,28 @@ void refreshAndCheck(Machine& m) {
     KeyboardState& k = m.keyboard;
     k.screenIdle = false;
     if (m.display && m.mode == 0x13) {
-        const bool changed = m.refreshed.changedSince({visibleScreen(), m.palette});
+        const bool changed = m.refreshed.changedSince({visibleScreen(), m.dac.registers()});
         k.screenIdle = !changed;
-        m.display->refresh({visibleScreen(), m.palette, changed});
-        if (m.recorder) m.recorder->refreshed({visibleScreen(), m.palette});
+        m.display->refresh({visibleScreen(), m.dac.registers(), changed});
+        if (m.recorder) m.recorder->refreshed({visibleScreen(), m.dac.registers()});
     }
     letSurroundingsRun();
-    if (m.settings.keyAfter || k.keyWaiting) return;  // scripted runs ignore real input
+    if (k.script.active() || k.keyWaiting) return;  // scripted runs ignore real input
     k.keyWaiting = (m.display && m.display->keyWaiting()) || inputWaiting(k, m.display.get());
+}
+
+int keyAnswer(const KeyboardState& k) {
+    if (!k.buffer.empty() || k.getchHalves.holding()) return 1;
+    // A script used up can type no more: the program is let go on to take a key, and getch()
+    // ends it, as at the end of standard input.
+    if (k.script.active()) return k.script.usedUp();
+    return k.keyWaiting;
 }
 
 namespace {
 
 int answer(const Machine& m) {
-    if (m.settings.keyAfter) return m.keyboard.polls >= *m.settings.keyAfter;
-    return m.keyboard.keyWaiting;
+    return keyAnswer(m.keyboard);
 }
 
 // The PC's clock, as the pacer reads it.
@@ -65,7 +72,8 @@ int pacedKbhit(Machine& m) {
 // A poll while the screen stands still and no key is waiting: instead of returning at once to
 // a program that spins on kbhit(), it sleeps until the next refresh is due and refreshes then.
 // A program that draws between polls never gets here, since its screen changes between
-// refreshes. Scripted keys (VGAFX_KEY_AFTER) count polls, so those runs never rest.
+// refreshes. Scripted keys still to come (VGAFX_KEY_AFTER) count polls: until then a poll never
+// rests.
 int restingPoll(Machine& m) {
     KeyboardState& k = m.keyboard;
     pc::sleepUntil(k.times.nextRefresh);
@@ -81,12 +89,14 @@ int kbhit() {
     // Looked up once: a call per poll to find the machine costs a measurable part of a pass.
     static pc::Machine& m = pc::machine();
     ++m.keyboard.polls;
+    if (m.keyboard.script.active()) [[unlikely]]
+        m.keyboard.script.type(m.keyboard.polls, m.keyboard.buffer);
     if (m.recorder) [[unlikely]]
-        m.recorder->poll({pc::visibleScreen(), m.palette});
+        m.recorder->poll({pc::visibleScreen(), m.dac.registers()});
     if (m.settings.speed) return pc::pacedKbhit(m);
     if (pc::refreshDueAtPoll(m.keyboard.polls, m.keyboard.times.nextRefresh))
         pc::refreshAndCheck(m);
-    if (m.keyboard.screenIdle && !m.settings.keyAfter && !m.keyboard.keyWaiting) [[unlikely]]
+    if (m.keyboard.screenIdle && !m.keyboard.script.pending() && !pc::answer(m)) [[unlikely]]
         return pc::restingPoll(m);
     return pc::answer(m);
 }

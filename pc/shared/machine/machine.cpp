@@ -1,6 +1,7 @@
 // The one machine of the process, made when it is first used.
 #include "machine/machine.h"
 
+#include "machine/machine_setup.h"
 #include "platform.h"
 
 namespace pc {
@@ -12,6 +13,7 @@ Machine& machine() {
         fresh.settings = readSettings();
         dropUnsupportedSettings(fresh.settings);
         fresh.keyboard.inputIsTerminal = standardInputIsTerminal();
+        setUpMachine(fresh);
         return fresh;
     }();
     return m;

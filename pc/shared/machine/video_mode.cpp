@@ -13,21 +13,21 @@ namespace {
 void enterGraphicsMode(Machine& m) {
     // Bit 7 of AL is clear, so the BIOS clears video memory; it also loads the default DAC table.
     std::memset(detail::segmentA000.bytes, 0, kSegmentBytes);
-    m.palette = defaultPalette();
+    m.dac.load(defaultPalette());
     // Before the display adds signal handlers of its own: the ones a recording completes on.
     const bool startsRecording = !m.recorder && prepareRecording(m.settings);
     if (m.mode != 0x13 || !m.display) m.display = openDisplay(m.settings);
     m.mode = 0x13;
     if (startsRecording) {
-        m.recorder =
-            startRecording(m.settings, m.display->showsScreen(), {visibleScreen(), m.palette});
+        m.recorder = startRecording(m.settings, m.display->showsScreen(),
+                                    {visibleScreen(), m.dac.registers()});
     }
 }
 
 void leaveGraphicsMode(Machine& m) {
     if (m.mode == 0x13) {
         // The last screen, as the program leaves it, is what the files record.
-        const Frame frame{visibleScreen(), m.palette};
+        const Frame frame{visibleScreen(), m.dac.registers()};
         writeLastScreen(m.settings, frame);
         if (m.recorder) {
             m.recorder->finish(frame);

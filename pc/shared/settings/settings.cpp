@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "machine/key_script.h"
 #include "platform.h"
 #include "settings/whole_number.h"
 
@@ -94,9 +95,9 @@ std::string readProgramName() {
 
 // Every setting this PC reads.
 constexpr std::string_view kKnownSettings[] = {
-    "VGAFX_DISPLAY", "VGAFX_KEY_AFTER",    "VGAFX_SCREENSHOT", "VGAFX_DUMP",
-    "VGAFX_RECORD",  "VGAFX_RECORD_POLLS", "VGAFX_RECORD_MB",  "VGAFX_SPEED",
-    "VGAFX_ASPECT",  "VGAFX_NAME",         "VGAFX_TERMINAL"};
+    "VGAFX_DISPLAY",      "VGAFX_KEY_AFTER", "VGAFX_SCREENSHOT",  "VGAFX_DUMP",   "VGAFX_RECORD",
+    "VGAFX_RECORD_POLLS", "VGAFX_RECORD_MB", "VGAFX_SPEED",       "VGAFX_ASPECT", "VGAFX_NAME",
+    "VGAFX_TERMINAL",     "VGAFX_KEYS",      "VGAFX_PALETTE_DUMP"};
 
 // The number of single-letter insertions, deletions, replacements and swaps of two neighbours
 // that turn one name into the other.
@@ -157,7 +158,8 @@ void keepOneSettingPerFile(Settings& s) {
     };
     const File files[] = {{"VGAFX_RECORD", &s.recordPath},
                           {"VGAFX_SCREENSHOT", &s.screenshotPath},
-                          {"VGAFX_DUMP", &s.dumpPath}};
+                          {"VGAFX_DUMP", &s.dumpPath},
+                          {"VGAFX_PALETTE_DUMP", &s.paletteDumpPath}};
     for (size_t later = 1; later < std::size(files); ++later) {
         for (size_t first = 0; first < later; ++first) {
             if (files[first].path->empty() || files[later].path->empty()) continue;
@@ -169,6 +171,18 @@ void keepOneSettingPerFile(Settings& s) {
             break;
         }
     }
+}
+
+// VGAFX_KEYS: the keys it names; a word that names none gets one line and is left out.
+std::optional<std::vector<BiosKey>> readKeys() {
+    const char* text = std::getenv("VGAFX_KEYS");
+    if (text == nullptr) return std::nullopt;
+    ParsedKeys parsed = parseKeyList(text);
+    for (const std::string& word : parsed.unknown) {
+        reportProblem("VGAFX_KEYS has " + quotedValue(word) +
+                      ", which names no key; typing the others");
+    }
+    return std::move(parsed.keys);
 }
 
 }  // namespace
@@ -221,6 +235,8 @@ Settings readSettings() {
     if (graphics) s.terminalGraphics = kTerminalGraphics[*graphics];
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
+    s.paletteDumpPath = readPath("VGAFX_PALETTE_DUMP");
+    s.keys = readKeys();
     s.recordPath = readPath("VGAFX_RECORD");
     s.programName = readProgramName();
     s.recordPolls = readSetting(

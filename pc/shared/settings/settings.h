@@ -7,17 +7,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "machine/bios_key.h"
 #include "settings/report.h"
 
 namespace pc {
 
 struct Settings {
     std::string display;               // VGAFX_DISPLAY; empty picks the best display available
-    std::optional<uint64_t> keyAfter;  // VGAFX_KEY_AFTER: a key is waiting from this poll on
-    std::string screenshotPath;        // VGAFX_SCREENSHOT: PNG of the last screen
-    std::string dumpPath;              // VGAFX_DUMP: the 64000 raw bytes of the last screen
-    std::string recordPath;            // VGAFX_RECORD: animated GIF of the screen while in mode 13h
+    std::optional<uint64_t> keyAfter;  // VGAFX_KEY_AFTER: the scripted keys come at this poll
+    std::optional<std::vector<BiosKey>> keys;  // VGAFX_KEYS: the keys a script types
+    std::string screenshotPath;                // VGAFX_SCREENSHOT: PNG of the last screen
+    std::string dumpPath;                      // VGAFX_DUMP: the 64000 raw bytes of the last screen
+    std::string paletteDumpPath;  // VGAFX_PALETTE_DUMP: the DAC's 768 bytes at that moment
+    std::string recordPath;       // VGAFX_RECORD: animated GIF of the screen while in mode 13h
     std::optional<uint64_t> recordPolls;      // VGAFX_RECORD_POLLS: one frame per this many polls
     std::optional<uint64_t> recordMegabytes;  // VGAFX_RECORD_MB: the most a recording may grow to
     std::optional<uint64_t> speed;  // VGAFX_SPEED: at most this many keyboard polls a second

@@ -35,6 +35,7 @@ void dropUnsupportedSettings(Settings& s) {
         std::string& path;
     } files[] = {{"VGAFX_SCREENSHOT", s.screenshotPath},
                  {"VGAFX_DUMP", s.dumpPath},
+                 {"VGAFX_PALETTE_DUMP", s.paletteDumpPath},
                  {"VGAFX_RECORD", s.recordPath}};
     for (const auto& file : files) {
         if (!file.path.empty()) {
@@ -68,6 +69,11 @@ bool standardInputIsTerminal() {
 // A key, a click or a tap that reached the picture; it stays so.
 bool standardInputReady() {
     return vgafx_page_key_waiting() != 0;
+}
+
+// The page hands over no bytes of input: its keys only say that one was pressed.
+size_t readStandardInput(uint8_t*, size_t, bool&) {
+    return 0;
 }
 
 void sleepUntil(Clock::time_point due) {
