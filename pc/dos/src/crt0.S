@@ -88,8 +88,12 @@ _start:
 
     calll pcStartUp
     calll main
+    // exit(status) from <cstdlib> ends the same way as a return from main, from any depth of
+    // calls: the status comes in EAX, and the stack is not needed any more.
+    .globl exit
+exit:
 .Lend:
-    // EAX: main's result, or 1 for a break. From here on a break is ignored: the program is
+    // EAX: main's result, exit's status, or 1 for a break. From here on a break is ignored: the program is
     // ending anyway, and a second pass through pcEnd would write the dump twice.
     movb $1, pcIgnoreBreak
     calll pcEnd

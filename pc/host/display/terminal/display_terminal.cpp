@@ -88,9 +88,13 @@ class TerminalDisplay final : public Display {
         : squarePixels_(squarePixels),
           depth_(depth),
           rowsPerCell_(rowsPerCell),
-          input_(choice.keyTyped, choice.repliesPending) {}
+          input_(choice.replies, choice.repliesPending) {}
 
-    ~TerminalDisplay() override { terminal::leave(); }
+    ~TerminalDisplay() override {
+        input_.drainBeforeLeaving();
+        terminal::giveBack(input_.keysRead());
+        terminal::leave();
+    }
 
     void refresh(const Frame& frame) override {
         stale_ |= frame.changed;

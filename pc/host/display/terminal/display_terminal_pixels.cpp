@@ -32,13 +32,15 @@ class PixelTerminalDisplay final : public Display {
           knownCellHeight_(choice.cellHeight),
           blackRegister_(choice.colourRegisters > kSixelBlack),
           sixelLimit_{choice.sixelMaxWidth, choice.sixelMaxHeight},
-          input_(choice.keyTyped, choice.repliesPending) {
+          input_(choice.replies, choice.repliesPending) {
         // Every way out removes the image, so that none is left over the shell's text, and ends
         // a command a signal cut short, so that the way out is not taken as part of it.
         if (kitty_) terminal::setLeaveExtra(kKittyReset);
     }
 
     ~PixelTerminalDisplay() override {
+        input_.drainBeforeLeaving();
+        terminal::giveBack(input_.keysRead());
         terminal::leave();
         terminal::setLeaveExtra({});
     }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -442,6 +443,15 @@ void leave() {
     closeHeldStderr();
     closeOutput();
     installed = 0;
+}
+
+void giveBack(std::string_view keys) {
+    if (!entered) return;
+    const SignalsBlocked blocked;
+    // In the drawing mode, without echo, so that they appear only when the shell reads them.
+    for (const char c : keys.substr(0, 256)) {
+        if (ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) return;
+    }
 }
 
 void setLeaveExtra(std::string_view bytes) {

@@ -29,6 +29,12 @@ bool enter(std::string& why);
 // handlers back as they were. Does nothing when not entered.
 void leave();
 
+// Puts `keys` back into the terminal's input, after what is waiting there (TIOCSTI), so that
+// keys the program read with the terminal's replies reach the shell as if left unread. At most
+// 256 bytes. Does nothing when not entered, or where the system refuses (no controlling
+// terminal, TIOCSTI turned off).
+void giveBack(std::string_view keys);
+
 // Bytes written on every way out just before the main screen comes back, after any escape
 // sequence cut short is ended: what removes state a display left in the terminal (the kitty
 // graphics images). At most 64 bytes; empty for none.

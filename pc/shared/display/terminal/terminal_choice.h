@@ -18,7 +18,8 @@ struct TerminalChoice {
     int colourRegisters = 0;  // sixel colour registers the terminal has, 0 when not known
     int sixelMaxWidth = 0;    // the largest sixel image the terminal shows, in pixels
     int sixelMaxHeight = 0;
-    bool keyTyped = false;        // a key arrived among the replies (it is not lost: it counts)
+    ReplyReader replies;          // what was read while the replies were awaited: the keys
+                                  // among them count, a reply cut short is still held
     bool repliesPending = false;  // asked, but the device attributes did not come in time
 };
 

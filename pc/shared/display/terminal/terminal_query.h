@@ -42,6 +42,8 @@ class ReplyReader {
     // The bytes that were not replies, in order: keys typed while the replies were awaited.
     const std::string& keys() const { return keys_; }
     bool done() const { return answers_.attributesSeen; }
+    // Bytes that may still become a reply are held, waiting for the rest.
+    bool holding() const { return !held_.empty(); }
 
   private:
     // How much of held_ from its start is one reply: its length, 0 when it is not a reply,
