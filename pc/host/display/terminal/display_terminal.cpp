@@ -138,7 +138,9 @@ class TerminalDisplay final : public Display {
         winsize size{};
         columns_ = 80;
         rows_ = 24;
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        // The drawing descriptor: standard output itself is held while the picture is shown.
+        if (ioctl(terminal::drawingOutput(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+            size.ws_row > 0) {
             // A terminal reporting more cells than any screen holds still gets a picture (and
             // bars) no larger than kMostColumns x kMostRows, made in milliseconds, not seconds.
             columns_ = std::min(int{size.ws_col}, kMostColumns);

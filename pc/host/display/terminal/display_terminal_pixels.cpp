@@ -89,7 +89,9 @@ class PixelTerminalDisplay final : public Display {
     void place() {
         winsize size{};
         grid_ = {80, 24, knownCellWidth_, knownCellHeight_};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        // The drawing descriptor: standard output itself is held while the picture is shown.
+        if (ioctl(terminal::drawingOutput(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+            size.ws_row > 0) {
             grid_.columns = size.ws_col;
             grid_.rows = size.ws_row;
             if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {

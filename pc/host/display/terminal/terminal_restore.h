@@ -6,11 +6,11 @@
 //
 // While the picture is shown:
 // - drawing goes to drawingOutput(): the terminal opened a second time, non-blocking, so that a
-//   slow or stopped terminal never holds up the program, its keys or its signals; standard output
-//   itself stays as the program and the shell know it;
+//   slow or stopped terminal never holds up the program, its keys or its signals;
 // - flow control (Ctrl+S, Ctrl+Q) is off, so Ctrl+S is a key and cannot freeze the output;
-// - what is written to standard error, when it is the same terminal, is held and written out
-//   after the main screen is back, so no message is lost with the alternate screen.
+// - what is written to standard output, and to standard error when it is the same terminal, is
+//   held in memory and written out after the main screen is back (held_output.h), so that no
+//   line is drawn over the picture or lost with the alternate screen.
 #pragma once
 
 #include <string>
