@@ -8,7 +8,9 @@ usage: terminal_detection_test.py PIXSHOW"""
 import fcntl
 import os
 import re
+import resource
 import select
+import signal
 import struct
 import subprocess
 import sys
@@ -40,9 +42,11 @@ class FakeTerminal:
         written in that order, to send the answers in parts and keys between them."""
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size))
+        self.mode_before = termios.tcgetattr(self.slave)
         self.started = time.monotonic()
+        no_core = lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         self.proc = launch.start(pixshow, terminal=self.slave, stderr=subprocess.PIPE, text=False,
-                                 **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
+                                 prepare=no_core, **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
                                     **settings})
         self.output = b""
         self.plan = list(plan) if plan is not None else \
@@ -215,6 +219,27 @@ def test_replies_due_when_the_program_ends(pixshow):
         print(f"ok: {name}, replies at 0.9 s: {expected!r} left for the shell")
 
 
+def test_signals_while_asking(pixshow):
+    """A signal that ends the program while the answers are awaited (a terminal that never
+    answers keeps it waiting half a second): the program ends by that signal, and the terminal's
+    mode is as it was, echo and line editing on."""
+    for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGPWR,
+                signal.SIGRTMIN + 1, signal.SIGINT):
+        t = FakeTerminal(pixshow, "never")
+        assert t.pump(2, until=QUERY_END), "the terminal was not asked"
+        time.sleep(0.15)
+        t.proc.send_signal(sig)
+        status = t.proc.wait(timeout=5)
+        mode = termios.tcgetattr(t.slave)
+        t.finish(keep_input=True)
+        t.left_for_shell()
+        assert status == -sig, f"signal {sig}: exit status {status}"
+        assert mode == t.mode_before, \
+            f"signal {sig}: the terminal's mode is not restored (local flags {mode[3]:#x}, " \
+            f"were {t.mode_before[3]:#x})"
+    print("ok: signals while the terminal is asked end the program with its mode restored")
+
+
 def test_largest_sixel_image(pixshow):
     """A sixel terminal's text area of 1920 x 1183 pixels: the picture fits inside the largest
     image the terminal says it shows, and inside 1000 x 1000 (xterm's default) when it does not
@@ -326,6 +351,7 @@ def main():
     test_late_answers_are_no_key(pixshow)
     test_replies_cut_by_a_deadline(pixshow)
     test_replies_due_when_the_program_ends(pixshow)
+    test_signals_while_asking(pixshow)
     test_largest_sixel_image(pixshow)
     test_sizes_past_any_screen(pixshow)
     test_forcing(pixshow)

@@ -1,9 +1,7 @@
 #include "display/terminal/terminal_probe.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,44 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/terminal/quiet_terminal.h"
 #include "display/terminal/terminal_pixels_layout.h"
 #include "platform.h"
 #include "settings/report.h"
 
 namespace pc {
 namespace {
-
-// Blocks the signals that end or stop the process, and turns off echo and line editing, while
-// the replies are awaited: the replies must not be echoed, and a Ctrl+C in that half second ends
-// the program only after the terminal's mode is back as it was.
-class QuietTerminal {
-  public:
-    QuietTerminal() {
-        sigset_t signals;
-        sigemptyset(&signals);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
-            sigaddset(&signals, s);
-        sigprocmask(SIG_BLOCK, &signals, &previousMask_);
-        if (tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-        termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        quiet.c_cc[VMIN] = 1;
-        quiet.c_cc[VTIME] = 0;
-        changed_ = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
-    }
-    ~QuietTerminal() {
-        if (changed_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-        sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    }
-    QuietTerminal(const QuietTerminal&) = delete;
-    QuietTerminal& operator=(const QuietTerminal&) = delete;
-    bool ready() const { return changed_; }
-
-  private:
-    sigset_t previousMask_;
-    termios saved_{};
-    bool changed_ = false;
-};
 
 bool cellSizeFromKernel(int& width, int& height) {
     winsize size{};
