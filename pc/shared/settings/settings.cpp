@@ -139,13 +139,29 @@ void reportUnknownSettings() {
     }
 }
 
+// The file a name is written to: a symbolic link is followed to the file it names, which is
+// made when the link dangles (as the screen files are written), and the result made absolute,
+// resolved as far as its folders exist.
+std::filesystem::path writtenFile(const std::string& name, std::error_code& error) {
+    namespace fs = std::filesystem;
+    fs::path path = fs::absolute(name, error);
+    for (int links = 0; !error && links < 40; ++links) {
+        std::error_code missing;  // a name not there yet is no link
+        if (!fs::is_symlink(fs::symlink_status(path, missing))) break;
+        const fs::path target = fs::read_symlink(path, error);
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return error ? fs::path() : fs::weakly_canonical(path, error);
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    // Absolute first: a name that does not exist yet is resolved as far as its folder exists.
     std::error_code error;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+    // Both there: one file under two names, whatever links lead to it (hard links too).
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const auto ca = writtenFile(a, error);
     if (error) return false;
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+    const auto cb = writtenFile(b, error);
     return !error && ca == cb;
 }
 
