@@ -24,7 +24,7 @@ def find_chromium():
 class Server:
     """Serves `folder` over HTTP on 127.0.0.1, on a port of its own, as a plain static host does:
     with `headers` added to every answer (a Content-Security-Policy, say) and the files named in
-    `slow` held back that many seconds, as over a slow link."""
+    `slow` spread over that many seconds, as over a slow link."""
 
     def __init__(self, folder, headers=None, slow=None):
         handler = functools.partial(_QuietHandler, directory=folder)
@@ -48,11 +48,18 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header(name, value)
         super().end_headers()
 
-    def do_GET(self):
+    def copyfile(self, source, outputfile):
+        """Sends a slow file in twenty parts over its seconds, after the headers, as a slow link
+        brings it: the page sees its length first and the bytes arriving."""
         delay = self.server.slow.get(self.path.split("?")[0].lstrip("/"))
-        if delay:
-            time.sleep(delay)
-        super().do_GET()
+        if not delay:
+            return super().copyfile(source, outputfile)
+        data = source.read()
+        step = len(data) // 20 + 1
+        for at in range(0, len(data), step):
+            time.sleep(delay / 20)
+            outputfile.write(data[at:at + step])
+            outputfile.flush()
 
 
 class ProtocolError(Exception):

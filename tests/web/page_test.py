@@ -378,7 +378,8 @@ def keys(ctx):
 
 
 def loading_key(ctx):
-    """Over a slow link the page shows a progress line; a key pressed while it loads waits in
+    """Over a slow link the page shows the program's poster and a progress line; a key pressed
+    while it loads waits in
     the buffer and the page says so, instead of ending the demo as it starts: Pass it on hands it
     over (the demo ends), Drop it lets the demo run on."""
     # Never from the browser's cache, so that every opening loads slowly.
@@ -391,6 +392,8 @@ def loading_key(ctx):
             browser.page("Page.navigate", url=server.url + "pixshow.html")
             browser.wait_for("window.vgafxPlayer && vgafxPlayer.phase === 'loading'", 10)
             assert visible_text(browser, "loading") == "Loading PIXSHOW..."
+            browser.wait_for("!document.getElementById('poster').hidden", 5)
+            browser.wait_for("document.getElementById('progress').value > 0", 5)
             browser.evaluate("document.getElementById('stage').focus()")
             browser.key("q", "KeyQ", 81, "q")
             assert browser.evaluate("vgafxPlayer.phase") == "loading", "it loaded too soon"
@@ -415,6 +418,70 @@ def loading_key(ctx):
     finally:
         browser.close()
         server.close()
+
+
+def page_extras(ctx):
+    """What a shared page has besides the program: link-preview tags, a favicon and a poster
+    that load, the screen and the console labelled for screen readers, an embed mode without
+    the bar, and a full screen where the browser has no Fullscreen API (the player covers the
+    window, Escape or its button leaves it, neither a key for the program)."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.url("VGAFX_KEY_AFTER=1000000000"))
+        browser.wait_for(RUNNING, 20)
+        tags = browser.evaluate("""Object.fromEntries(Array.from(
+            document.querySelectorAll('meta[property], meta[name=description]'))
+            .map((m) => [m.getAttribute('property') || m.name, m.content]))""")
+        for name in ("og:title", "og:description", "og:image", "description"):
+            assert tags.get(name), f"no {name}: {tags}"
+        assert tags["og:title"] == "PIXSHOW", tags
+        for name in ("favicon.svg", tags["og:image"]):
+            status = browser.evaluate(f"fetch('{name}').then((r) => r.status)")
+            assert status == 200, f"{name}: HTTP status {status}"
+        labels = browser.evaluate("""[
+            document.getElementById('screen').getAttribute('role'),
+            document.getElementById('screen').getAttribute('aria-label'),
+            document.getElementById('console').getAttribute('aria-live'),
+            document.getElementById('stage').getAttribute('aria-label')]""")
+        assert labels[0] == "img" and "PIXSHOW" in labels[1] and labels[2] == "polite" and \
+            "PIXSHOW" in labels[3], labels
+        print("preview tags:", tags)
+        print("labels:", labels)
+    finally:
+        browser.close()
+
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.url("VGAFX_KEY_AFTER=1000000000&embed"))
+        browser.wait_for(RUNNING, 20)
+        assert visible_text(browser, "bar") == "", "the bar shows in embed mode"
+        stage = browser.evaluate("document.getElementById('stage').getBoundingClientRect()"
+                                 ".height")
+        assert stage == 600, f"embedded, the stage is {stage} of 600 CSS px high"
+        print("embed: the bar is gone, the stage is the whole frame")
+
+        browser.page("Page.addScriptToEvaluateOnNewDocument", source="""
+            delete Element.prototype.requestFullscreen;
+            delete Element.prototype.webkitRequestFullscreen;""")
+        browser.open(ctx.url("VGAFX_KEY_AFTER=1000000000"))
+        browser.wait_for(RUNNING, 20)
+        browser.click(*centre(browser, "fullscreen"))
+        browser.wait_for("document.body.classList.contains('filled')", 5)
+        box = browser.evaluate("(() => { const r = document.getElementById('player')"
+                               ".getBoundingClientRect(); return [r.width, r.height]; })()")
+        assert box == [800, 600], f"the player covers {box} of the 800 x 600 window"
+        assert visible_text(browser, "leave-fill") == "Leave full screen"
+        browser.key("Escape", "Escape", 27)
+        browser.wait_for("!document.body.classList.contains('filled')", 5)
+        browser.key("F11", "F11", 122)
+        browser.wait_for("document.body.classList.contains('filled')", 5)
+        browser.click(*centre(browser, "leave-fill"))
+        browser.wait_for("!document.body.classList.contains('filled')", 5)
+        assert key_words(browser) == [], "leaving full screen was a key for the program"
+        print("no Fullscreen API: the player covered the window; Escape and its button left")
+        no_violations(browser)
+    finally:
+        browser.close()
 
 
 def download(downloads, name, timeout=10):
@@ -840,7 +907,7 @@ def cannot_run(ctx):
 
 
 CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, loading_key, png_save,
-                                 restart, touch, geometry, real_scale, bad_setting, memory,
+                                 restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
                                  cannot_run)}
 
 
