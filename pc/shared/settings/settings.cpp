@@ -1,6 +1,5 @@
+// Reading the VGAFX_ settings, each with one line for a value that makes no sense.
 #include "settings/settings.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "machine/key_script.h"
+#include "platform.h"
 #include "settings/whole_number.h"
 
 namespace pc {
@@ -77,17 +77,17 @@ std::string unfitProgramName(std::string_view name) {
 namespace {
 
 // The name the program was started by, as the shell shows it; "vgafx" when it cannot serve.
-std::string startedName() {
-    const std::string_view name = program_invocation_short_name;
+std::string defaultProgramName() {
+    const std::string_view name = pc::startedName();
     return unfitProgramName(name).empty() ? std::string(name) : std::string("vgafx");
 }
 
 std::string readProgramName() {
     const char* text = std::getenv("VGAFX_NAME");
-    if (text == nullptr) return startedName();
+    if (text == nullptr) return defaultProgramName();
     const std::string why = unfitProgramName(text);
     if (why.empty()) return text;
-    const std::string name = startedName();
+    const std::string name = defaultProgramName();
     reportProblem("VGAFX_NAME=" + quotedValue(text) + " " + why + "; naming the program \"" + name +
                   "\"");
     return name;
@@ -122,9 +122,7 @@ size_t editDistance(std::string_view a, std::string_view b) {
 // A VGAFX_ variable this PC does not read is most often a misspelt setting: one line each,
 // naming the nearest setting there is.
 void reportUnknownSettings() {
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        const std::string_view name = text.substr(0, text.find('='));
+    for (const std::string_view name : environmentNames()) {
         if (!name.starts_with("VGAFX_")) continue;
         if (std::find(std::begin(kKnownSettings), std::end(kKnownSettings), name) !=
             std::end(kKnownSettings)) {

@@ -19,8 +19,8 @@
 
 #include "display/terminal/display_terminal_cells.h"
 #include "display/terminal/display_terminal_pixels.h"
-#include "display/terminal/terminal_choice.h"
 #include "display/terminal/terminal_output.h"
+#include "display/terminal/terminal_probe.h"
 #include "display/terminal/terminal_restore.h"
 #include "machine/timing.h"
 #include "settings/report.h"

@@ -11,6 +11,7 @@
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_pixels_image.h"
 #include "display/terminal/terminal_pixels_layout.h"
+#include "display/terminal/terminal_probe.h"
 #include "display/terminal/terminal_restore.h"
 #include "display/terminal/terminal_sixel.h"
 #include "machine/timing.h"

@@ -37,11 +37,6 @@ inline constexpr int kReplyTimeoutMilliseconds = 500;
 TerminalGraphics chooseGraphics(const TerminalAnswers& answers, bool cellSizeKnown,
                                 std::string_view forced, std::string& why);
 
-// Queries the terminal on standard input and output (unless inside tmux, which answers for itself
-// without pixels, or `forced` is "blocks") and chooses. Says on standard error, once, what was
-// chosen, and why a forced choice could not be taken.
-TerminalChoice chooseTerminalGraphics(std::string_view forced);
-
 const char* graphicsName(TerminalGraphics graphics);
 
 }  // namespace pc
