@@ -3,6 +3,7 @@
 // addresses in WebAssembly memory, which JavaScript reads in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -28,4 +29,11 @@ void vgafx_page_yield();
 
 // Hands control to the browser for about `ms` milliseconds. Asynchronous, as above.
 void vgafx_page_sleep(double ms);
+
+// The PNG file of a `width` x `height` picture of colour indices with `colorBytes` / 3 palette
+// entries and pixels `across` by `down` in shape, in memory from malloc that the caller frees,
+// its length in `size`; nullptr when the page cannot encode it (its deflate did not load).
+uint8_t* vgafx_page_encode_png(uint32_t width, uint32_t height, const uint8_t* pixels,
+                               const uint8_t* colors, size_t colorBytes, uint32_t across,
+                               uint32_t down, uint32_t* size);
 }
