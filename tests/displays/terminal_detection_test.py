@@ -8,7 +8,9 @@ usage: terminal_detection_test.py PIXSHOW"""
 import fcntl
 import os
 import re
+import resource
 import select
+import signal
 import struct
 import subprocess
 import sys
@@ -35,31 +37,34 @@ class FakeTerminal:
     """pixshow on a pseudo-terminal whose other end this test reads and answers."""
 
     def __init__(self, pixshow, answer, prefix=b"", delay=0.0, size=(ROWS, COLUMNS, WIDTH, HEIGHT),
-                 **settings):
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size))
+                 plan=None, **settings):
+        """`plan`, in place of `answer`, `prefix` and `delay`: (seconds after the queries, bytes)
+        written in that order, to send the answers in parts and keys between them."""
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size))
+        self.mode_before = termios.tcgetattr(self.slave)
         self.started = time.monotonic()
-        self.proc = launch.start(pixshow, terminal=slave, stderr=subprocess.PIPE, text=False,
-                                 **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
+        no_core = lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        self.proc = launch.start(pixshow, terminal=self.slave, stderr=subprocess.PIPE, text=False,
+                                 prepare=no_core, **{"VGAFX_DISPLAY": "terminal", "TERM": "xterm-256color",
                                     **settings})
-        os.close(slave)
         self.output = b""
-        self.answer = ANSWERS.get(answer, answer)
-        self.prefix, self.delay = prefix, delay
+        self.plan = list(plan) if plan is not None else \
+            [(delay, prefix + ANSWERS.get(answer, answer))]
         self.answered = False
         self.asked_at = None
 
     def pump(self, seconds, until=None):
-        """Reads what pixshow writes for up to `seconds`, answering the queries `delay` seconds
-        after they are all there; stops early when `until` appears in the output."""
+        """Reads what pixshow writes for up to `seconds`, writing the plan's answers when they
+        are due; stops early when `until` appears in the output."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if until is not None and until in self.output:
                 return True
-            if (not self.answered and self.asked_at is not None and
-                    time.monotonic() >= self.asked_at + self.delay):
-                self.answered = True
-                os.write(self.master, self.prefix + self.answer)
+            while (self.plan and self.asked_at is not None and
+                   time.monotonic() >= self.asked_at + self.plan[0][0]):
+                os.write(self.master, self.plan.pop(0)[1])
+                self.answered = not self.plan
             ready, _, _ = select.select([self.master], [], [], 0.02)
             if not ready:
                 if self.proc.poll() is not None:
@@ -79,7 +84,7 @@ class FakeTerminal:
     def type(self, keys):
         os.write(self.master, keys)
 
-    def finish(self, timeout=10):
+    def finish(self, timeout=10, keep_input=False):
         deadline = time.monotonic() + timeout
         while self.proc.poll() is None and time.monotonic() < deadline:
             self.pump(0.2)
@@ -88,8 +93,30 @@ class FakeTerminal:
             self.proc.wait()
             raise AssertionError("pixshow did not end")
         self.pump(0.2)
-        os.close(self.master)
+        while self.plan and self.asked_at is not None:  # answers come even after the end
+            time.sleep(max(0.0, self.asked_at + self.plan[0][0] - time.monotonic()))
+            os.write(self.master, self.plan.pop(0)[1])
+        if not keep_input:
+            os.close(self.master)
+            os.close(self.slave)
         return self.proc.stderr.read().decode()
+
+    def left_for_shell(self):
+        """After finish(keep_input=True): what the program left in the terminal's input, as the
+        shell reads it next (the test holds the terminal open, so nothing is lost meanwhile)."""
+        mode = termios.tcgetattr(self.slave)
+        mode[3] &= ~(termios.ICANON | termios.ECHO)
+        mode[6][termios.VMIN], mode[6][termios.VTIME] = 0, 0
+        termios.tcsetattr(self.slave, termios.TCSANOW, mode)
+        left = b""
+        while select.select([self.slave], [], [], 0.1)[0]:
+            chunk = os.read(self.slave, 4096)
+            if not chunk:
+                break
+            left += chunk
+        os.close(self.master)
+        os.close(self.slave)
+        return left
 
 
 def choice_line(stderr):
@@ -154,6 +181,63 @@ def test_late_answers_are_no_key(pixshow):
     assert "did not answer within half a second" in line, line
     assert t.proc.returncode == 0
     print("ok: answers that come late are taken, and a key after them ends the demo")
+
+
+def test_replies_cut_by_a_deadline(pixshow):
+    """Replies cut in two by the half-second wait, or by the end of the five seconds late replies
+    are taken in: what came of a reply is held until the rest comes, so it is no key, and none of
+    it is left for the shell; the key that ends the demo is."""
+    head, rest = b"\x1b_Gi=31;", b"OK\x1b\\\x1b[6;20;10t\x1b[?62;c"
+    for name, cut, after in (("the half second", 0.4, 0.7), ("the five seconds", 5.35, 5.8)):
+        t = FakeTerminal(pixshow, None, plan=[(cut, head), (after, rest)])
+        t.pump(after + 1.5)
+        assert t.proc.poll() is None, f"cut by {name}: the reply ended the demo as a key"
+        assert t.answered, "the fake terminal did not answer"
+        t.type(b"q")
+        t.finish(keep_input=True)
+        assert t.proc.returncode == 0, f"cut by {name}: exit status {t.proc.returncode}"
+        left = t.left_for_shell()
+        assert left == b"q", f"cut by {name}: {left!r} left for the shell, not the key alone"
+        print(f"ok: a reply cut by {name} is no key, and only the key is left for the shell")
+
+
+def test_replies_due_when_the_program_ends(pixshow):
+    """The program ends before a slow terminal's replies arrive: they are taken before the
+    terminal is given back, so the shell does not get them as typed text; a key typed while
+    they were awaited is left for the shell."""
+    sixel = ANSWERS["sixel"]
+    cases = [
+        ("VGAFX_KEY_AFTER=1", [(0.9, sixel)], {"VGAFX_KEY_AFTER": 1}, b""),
+        ("a key at 0.6 s", [(0.6, b"x"), (0.9, sixel)], {}, b"x"),
+    ]
+    for name, plan, settings, expected in cases:
+        t = FakeTerminal(pixshow, None, plan=plan, **settings)
+        t.finish(timeout=5, keep_input=True)
+        assert t.proc.returncode == 0, f"{name}: exit status {t.proc.returncode}"
+        left = t.left_for_shell()
+        assert left == expected, f"{name}: {left!r} left for the shell, expected {expected!r}"
+        print(f"ok: {name}, replies at 0.9 s: {expected!r} left for the shell")
+
+
+def test_signals_while_asking(pixshow):
+    """A signal that ends the program while the answers are awaited (a terminal that never
+    answers keeps it waiting half a second): the program ends by that signal, and the terminal's
+    mode is as it was, echo and line editing on."""
+    for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGSEGV, signal.SIGPWR,
+                signal.SIGRTMIN + 1, signal.SIGINT):
+        t = FakeTerminal(pixshow, "never")
+        assert t.pump(2, until=QUERY_END), "the terminal was not asked"
+        time.sleep(0.15)
+        t.proc.send_signal(sig)
+        status = t.proc.wait(timeout=5)
+        mode = termios.tcgetattr(t.slave)
+        t.finish(keep_input=True)
+        t.left_for_shell()
+        assert status == -sig, f"signal {sig}: exit status {status}"
+        assert mode == t.mode_before, \
+            f"signal {sig}: the terminal's mode is not restored (local flags {mode[3]:#x}, " \
+            f"were {t.mode_before[3]:#x})"
+    print("ok: signals while the terminal is asked end the program with its mode restored")
 
 
 def test_largest_sixel_image(pixshow):
@@ -265,6 +349,9 @@ def main():
     test_each_kind_of_terminal(pixshow)
     test_keys_typed_while_asking_are_kept(pixshow)
     test_late_answers_are_no_key(pixshow)
+    test_replies_cut_by_a_deadline(pixshow)
+    test_replies_due_when_the_program_ends(pixshow)
+    test_signals_while_asking(pixshow)
     test_largest_sixel_image(pixshow)
     test_sizes_past_any_screen(pixshow)
     test_forcing(pixshow)

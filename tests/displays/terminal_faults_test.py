@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The terminal display when things go wrong around it, each the way a user meets it:
 - a program using the library that calls abort() or throws an exception nobody catches;
-- messages written while the picture is shown (a recording that cannot be written), which must be
-  on the main screen afterwards;
+- messages written while the picture is shown (a recording that cannot be written), and lines a
+  program prints then, which must be on the main screen afterwards, whatever TMPDIR is;
 - Ctrl+S pressed in the terminal;
 - a terminal that takes no more output (nobody reads the other side of the pty), where a key and
   SIGTERM must still end the program at once;
@@ -11,12 +11,13 @@
 - started with setsid, so that the terminal is not its controlling terminal;
 - a locale that is not UTF-8, where the half block cannot be shown.
 
-usage: terminal_faults_test.py PIXSHOW ENDS_BADLY"""
+usage: terminal_faults_test.py PIXSHOW ENDS_BADLY PRINTS"""
 
 import errno
 import fcntl
 import os
 import pty
+import re
 import resource
 import select
 import shlex
@@ -75,6 +76,74 @@ def run_held_message(pixshow, way_out):
             assert name in screen, f"the message about {name} is not on the main screen:\n{screen}"
     finally:
         pane.close()
+
+
+def run_printed_lines(prints, tmpdir):
+    """Lines printed on standard output and standard error while the picture is shown are not
+    drawn over it; they appear, in order, on the main screen when the program leaves the mode,
+    wherever TMPDIR points (missing, or not a folder), as nothing is kept in a file."""
+    settings = {"VGAFX_DISPLAY": "terminal", "COLORTERM": "truecolor"}
+    if tmpdir is not None:
+        settings["TMPDIR"] = tmpdir
+    pane = Pane(prints, None, settings)
+    try:
+        assert harness.wait_for(lambda: pane.flags() == (True, False), 5), "no picture shown"
+        time.sleep(0.5)
+        shown = pane.capture(False)
+        assert "out 1" not in shown and "err 2" not in shown, \
+            "lines were written over the picture:\n" + shown
+        pane.tmux("send-keys", "-t", "t", "q")
+        check_restored(pane, 0)
+        screen = main_screen(pane)
+        at = [screen.find(text) for text in ("out 1", "err 2", "out 3", "prints: done")]
+        assert -1 not in at and at == sorted(at), \
+            f"the lines are not on the main screen in order ({at}):\n{screen}"
+    finally:
+        pane.close()
+
+
+def run_flood_of_lines(prints):
+    """More lines than are held while the picture is shown: the first megabyte of them appears
+    after it, then one line saying how many were left out; together they are all the lines."""
+    lines = 200000
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
+    process = launch.start(prints, terminal=slave, VGAFX_DISPLAY="terminal",
+                           TERM="xterm-256color", VGAFX_TERMINAL="blocks", PRINTS_LINES=lines)
+    os.close(slave)
+    received = b""
+    try:
+        deadline = time.monotonic() + 20
+        typed = False
+        while time.monotonic() < deadline:
+            if not typed and received.count(b"\x1b[?1049h") and len(received) > 10000:
+                time.sleep(1)  # the lines are printed meanwhile
+                os.write(master, b"q")
+                typed = True
+            if select.select([master], [], [], 0.1)[0]:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                received += chunk
+        assert process.wait(timeout=5) == 0, f"exit status {process.returncode}"
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(master)
+    after = received[received.rfind(b"\x1b[?1049l") + 8:].decode(errors="replace")
+    after = after.replace("\r\n", "\n")
+    shown = [l for l in after.split("\n") if l.startswith(("out ", "err "))]
+    said = re.search(r"vgafx: (\d+) more lines \((\d+) bytes\) written while the picture was "
+                     r"shown are left out", after)
+    assert said, f"no line says what was left out; after the picture: {after[-500:]!r}"
+    assert shown[:2] == ["out 1", "err 2"], f"the held lines begin {shown[:2]}"
+    assert len("\n".join(shown)) <= 1 << 20, f"{len(shown)} lines shown, more than a megabyte"
+    assert len(shown) + int(said.group(1)) == lines, \
+        f"{len(shown)} lines shown and {said.group(1)} left out, of {lines}"
 
 
 def run_ctrl_s(pixshow):
@@ -253,14 +322,23 @@ def run_core_dump(pixshow):
 
 def main():
     harness.need_tools("tmux", "stty", "setsid")
-    pixshow, ends_badly = sys.argv[1], sys.argv[2]
+    pixshow, ends_badly, prints = sys.argv[1], sys.argv[2], sys.argv[3]
     reference = harness.Reference(pixshow)
+    not_a_folder = os.path.join(harness.temp_folder("tmpdir"), "a file")
+    with open(not_a_folder, "w"):
+        pass
     cases = [
         ("abort() while drawing", lambda: run_ends_badly(ends_badly, "abort")),
         ("an uncaught exception while drawing", lambda: run_ends_badly(ends_badly, "throw")),
         ("messages while drawing, ended by a key", lambda: run_held_message(pixshow, "key")),
         ("messages while drawing, ended by SIGTERM",
          lambda: run_held_message(pixshow, signal.SIGTERM)),
+        ("lines printed while drawing", lambda: run_printed_lines(prints, None)),
+        ("lines printed while drawing, TMPDIR missing",
+         lambda: run_printed_lines(prints, "/nonexistent-vgafx-folder")),
+        ("lines printed while drawing, TMPDIR not a folder",
+         lambda: run_printed_lines(prints, not_a_folder)),
+        ("more lines printed while drawing than are held", lambda: run_flood_of_lines(prints)),
         ("Ctrl+S, then a key", lambda: run_ctrl_s(pixshow)),
         ("started under setsid", lambda: run_setsid(pixshow)),
         ("LANG=C", lambda: run_plain_locale(pixshow, reference)),

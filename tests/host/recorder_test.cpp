@@ -16,7 +16,7 @@
 #include "kit/gif_movie.h"
 #include "kit/temp_folder.h"
 #include "machine/palette.h"
-#include "signals/recording_signals.h"
+#include "platform.h"
 
 namespace {
 

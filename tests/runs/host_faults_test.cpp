@@ -421,6 +421,49 @@ TEST(HostFaults, TwoSettingsNamingOneFileGetOneLine) {
     EXPECT_EQ(dir.entries(), std::set<std::string>{"same"});
 }
 
+// The same holds when the two names reach one file through links: a symbolic link (dangling,
+// so that the file is made through it, or to a file already there), a hard link, a linked folder.
+TEST(HostFaults, TwoSettingsNamingOneFileThroughLinksGetOneLine) {
+    const struct {
+        const char* what;
+        void (*make)(const Folder& dir);
+    } cases[] = {
+        {"a dangling symbolic link",
+         [](const Folder& dir) { fs::create_symlink("first", dir / "second"); }},
+        {"a symbolic link to the file",
+         [](const Folder& dir) {
+             write(dir / "first", "old");
+             fs::create_symlink(dir / "first", dir / "second");
+         }},
+        {"a hard link",
+         [](const Folder& dir) {
+             write(dir / "first", "old");
+             fs::create_hard_link(dir / "first", dir / "second");
+         }},
+        {"a chain through a linked folder",
+         [](const Folder& dir) {
+             // second -> linked/../file, where linked is a/b: the file is a/file, not ./file.
+             fs::create_directories(dir / "a/b");
+             fs::create_directory_symlink("a/b", dir / "linked");
+             fs::create_symlink("linked/../file", dir / "second");
+             fs::create_symlink("a/file", dir / "first");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder dir;
+        c.make(dir);
+        const auto r = pixshow({{"VGAFX_DISPLAY", "none"},
+                                {"VGAFX_KEY_AFTER", "2"},
+                                {"VGAFX_SCREENSHOT", dir / "first"},
+                                {"VGAFX_DUMP", dir / "second"}});
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.err, "vgafx: VGAFX_SCREENSHOT and VGAFX_DUMP name the same file \"" +
+                             dir / "second" + "\"; only VGAFX_SCREENSHOT is written\n");
+        EXPECT_EQ(kit::readText(dir / "first").substr(1, 3), "PNG");
+    }
+}
+
 // A misspelt setting is named, with the setting meant, and the run goes on without it.
 TEST(HostFaults, AnUnknownSettingIsNamedWithTheNearestOne) {
     const struct {

@@ -22,12 +22,15 @@ def find_chromium():
 
 
 class Server:
-    """Serves `folder` over HTTP on 127.0.0.1 with no special headers, as a plain static host
-    does, on a port of its own."""
+    """Serves `folder` over HTTP on 127.0.0.1, on a port of its own, as a plain static host does:
+    with `headers` added to every answer (a Content-Security-Policy, say) and the files named in
+    `slow` spread over that many seconds, as over a slow link."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, headers=None, slow=None):
         handler = functools.partial(_QuietHandler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.extra_headers = dict(headers or {})
+        self.httpd.slow = dict(slow or {})
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
@@ -40,6 +43,24 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def end_headers(self):
+        for name, value in self.server.extra_headers.items():
+            self.send_header(name, value)
+        super().end_headers()
+
+    def copyfile(self, source, outputfile):
+        """Sends a slow file in twenty parts over its seconds, after the headers, as a slow link
+        brings it: the page sees its length first and the bytes arriving."""
+        delay = self.server.slow.get(self.path.split("?")[0].lstrip("/"))
+        if not delay:
+            return super().copyfile(source, outputfile)
+        data = source.read()
+        step = len(data) // 20 + 1
+        for at in range(0, len(data), step):
+            time.sleep(delay / 20)
+            outputfile.write(data[at:at + step])
+            outputfile.flush()
+
 
 class ProtocolError(Exception):
     pass
@@ -49,7 +70,11 @@ class Browser:
     """Headless Chromium with one page, driven over the pipe: commands are JSON messages ended
     by a NUL byte on fd 3, answers and events come back the same way on fd 4."""
 
-    def __init__(self, chromium, width=800, height=600, scale=1, downloads=None):
+    def __init__(self, chromium, width=800, height=600, scale=1, downloads=None,
+                 real_scale=None, mobile=False, touch=False):
+        """`scale` is the device pixel ratio emulated over DevTools; `real_scale` starts the
+        browser with that ratio instead (--force-device-scale-factor), as a screen of that
+        density runs it; `mobile` and `touch` emulate a phone's or tablet's browser."""
         self.profile = tempfile.mkdtemp(prefix="vgafx-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
@@ -64,6 +89,8 @@ class Browser:
                 "--no-default-browser-check", "--disable-extensions", "--mute-audio",
                 "--force-color-profile=srgb", "--hide-scrollbars", "--disable-dev-shm-usage",
                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}"]
+        if real_scale:
+            args.append(f"--force-device-scale-factor={real_scale}")
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
         self.process = subprocess.Popen(args, preexec_fn=wire_pipes, close_fds=False,
@@ -82,8 +109,13 @@ class Browser:
                                  flatten=True)["sessionId"]
         self.page("Page.enable")
         self.page("Runtime.enable")
-        self.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=scale, mobile=False)
+        if not real_scale:
+            self.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                      deviceScaleFactor=scale, mobile=mobile)
+        if touch:
+            self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            self.page("Emulation.setEmitTouchEventsForMouse", enabled=True,
+                      configuration="mobile" if mobile else "desktop")
         if downloads:
             self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
                       eventsEnabled=True)
@@ -150,12 +182,13 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError(f"not true within {timeout} s: {expression}")
 
-    def key(self, key, code, key_code, text=None):
+    def key(self, key, code, key_code, text=None, modifiers=0):
         """Presses and releases a key; with `text` the press also types it, as a real key does
-        (which is what activates a focused button)."""
+        (which is what activates a focused button). `modifiers` held: 1 Alt, 2 Ctrl, 4 Meta,
+        8 Shift, added."""
         press = {"type": "keyDown", "text": text} if text else {"type": "rawKeyDown"}
         for event in (press, {"type": "keyUp"}):
-            self.page("Input.dispatchKeyEvent", key=key, code=code,
+            self.page("Input.dispatchKeyEvent", key=key, code=code, modifiers=modifiers,
                       windowsVirtualKeyCode=key_code, **event)
 
     def click(self, x, y):
@@ -168,7 +201,7 @@ class Browser:
         self.call("Target.activateTarget", targetId=target or self.target)
 
     def tap(self, x, y):
-        self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 

@@ -41,8 +41,9 @@ set(VGAFX_DOS_ASM_FLAGS -m16)
 # The DOS PC every program links: start-up code first, then the runtime.
 set(VGAFX_DOS_INCLUDE_DIR ${VGAFX_DOS_DIR}/include)
 set(VGAFX_DOS_RUNTIME_SOURCES "")
-foreach(name crt0.S delay.cpp keyboard.cpp machine.cpp memory.cpp report.cpp screen_files.cpp
-        settings.cpp stdio.cpp video_mode.cpp)
+foreach(name crt0.S delay.cpp format.cpp keyboard.cpp machine.cpp memory.cpp printf.cpp puts.cpp
+        report.cpp screen_files.cpp settings.cpp standard_output.cpp stdlib.cpp strings.cpp
+        video_mode.cpp)
   list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_DOS_DIR}/src/${name})
 endforeach()
 # What every PC shares: the parser of whole-number settings and the words of their messages.

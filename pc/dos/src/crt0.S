@@ -88,8 +88,12 @@ _start:
 
     calll pcStartUp
     calll main
+    // exit(status) from <cstdlib> ends the same way as a return from main, from any depth of
+    // calls: the status comes in EAX, and the stack is not needed any more.
+    .globl exit
+exit:
 .Lend:
-    // EAX: main's result, or 1 for a break. From here on a break is ignored: the program is
+    // EAX: main's result, exit's status, or 1 for a break. From here on a break is ignored: the program is
     // ending anyway, and a second pass through pcEnd would write the dump twice.
     movb $1, pcIgnoreBreak
     calll pcEnd
@@ -98,11 +102,14 @@ _start:
 
     // INT 23h. DOS has put the program's registers back as they were at its call, so DS, ES
     // and SS are the program's segment; ESP's upper half is zeroed again in case a resident
-    // program or DOS left it set, and FS loaded again for the same reason. Returning with IRET
-    // lets DOS carry on with the call, which is what a break while the program ends does.
+    // program or DOS left it set, and FS loaded again for the same reason. The INT instruction
+    // cleared the interrupt flag, which the files and the mode switch of the end need set.
+    // Returning with IRET lets DOS carry on with the call, which is what a break while the
+    // program ends does.
 .Lbreak:
     cmpb $0, pcIgnoreBreak
     jne .Lcarry_on
+    sti
     movzwl %sp, %esp
     cld
     movw $0xA000, %ax

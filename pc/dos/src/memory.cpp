@@ -1,9 +1,8 @@
 // The four memory routines a freestanding compiler may call on its own (for copies and clears
-// of objects), as string instructions. ES equals DS throughout the program, and the direction
-// flag is clear, as the start-up code leaves it.
+// of objects), and <cstring> gives programs, as string instructions. ES equals DS throughout the
+// program, and the direction flag is clear, as the start-up code leaves it.
 #include <cstdint>
-
-using size_t = __SIZE_TYPE__;
+#include <cstring>
 
 extern "C" {
 

@@ -1,9 +1,12 @@
+// The exit status of a program whose screen file failed, set from an exit hook.
 #include "files/exit_status.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform.h"
 
 namespace pc {
 namespace {

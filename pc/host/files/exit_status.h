@@ -11,7 +11,4 @@ inline constexpr int kScreenFileFailedStatus = 1;
 // runs after the machine has written its last files.
 void installExitStatusHook();
 
-// A screen file that was asked for could not be written.
-void noteScreenFileFailed();
-
 }  // namespace pc

@@ -1,3 +1,4 @@
+// Where the bytes of a screen file go on a POSIX system, and how a new file goes in place.
 #include "files/screen_files.h"
 
 #include <fcntl.h>
@@ -9,13 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <string_view>
 
-#include <pc.h>
-
-#include "files/exit_status.h"
-#include "files/png_writer.h"
 #include "settings/report.h"
 
 namespace pc {
@@ -153,63 +149,7 @@ ScreenFileTarget openRegular(std::string target) {
     return t;
 }
 
-using Fill = std::function<bool(std::FILE*)>;
-
-bool fail(const char* setting, const std::string& path, const std::string& why) {
-    reportCannotWrite(setting, path, why, "the screen is not saved");
-    if (std::string_view(setting).starts_with("VGAFX_")) noteScreenFileFailed();
-    return false;
-}
-
-// Runs `fill` on the open file and flushes it (to the disk too, for a new file, so that the final
-// name never holds a partial file); then puts a new file in place and closes. 0 or an errno.
-int fillCommitAndClose(std::FILE* file, const ScreenFileTarget& t, const Fill& fill) {
-    int error = 0;
-    if (!fill(file)) error = errno != 0 ? errno : EIO;
-    if (error == 0 && std::fflush(file) != 0) error = errno;
-    if (error == 0 && !t.target.empty() && fsync(fileno(file)) != 0) error = errno;
-    if (error == 0) error = commitScreenFile(t);
-    if (std::fclose(file) != 0 && error == 0) error = errno;
-    return error;
-}
-
-bool writeScreenFile(const char* setting, const std::string& path, const Fill& fill) {
-    const ScreenFileTarget t = openScreenFile(path);
-    if (t.fd < 0) return fail(setting, path, t.problem);
-    std::FILE* file = fdopen(t.fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(t.fd);
-        abandonScreenFile(t);
-        return fail(setting, path, writeErrorText(error));
-    }
-    errno = 0;
-    if (const int error = fillCommitAndClose(file, t, fill); error != 0) {
-        abandonScreenFile(t);
-        return fail(setting, path, writeErrorText(error));
-    }
-    return true;
-}
-
 }  // namespace
-
-void reportCannotWrite(const std::string& what, const std::string& path, const std::string& why,
-                       const std::string& outcome) {
-    const bool setting = what.starts_with("VGAFX_");
-    reportProblem("cannot write " + what + (setting ? "=" : " ") + quotedValue(path) + ": " + why +
-                  "; " + outcome);
-}
-
-std::string writeErrorText(int error) {
-    switch (error) {
-        case EPIPE:
-            return "Broken pipe (nothing reads it any more)";
-        case EFBIG:
-            return "File too large (past the file-size limit, ulimit -f)";
-        default:
-            return std::strerror(error);
-    }
-}
 
 ScreenFileTarget openScreenFile(const std::string& path) {
     struct stat st {};
@@ -259,40 +199,31 @@ void abandonScreenFile(const ScreenFileTarget& t) {
     if (!t.temporary.empty() && t.unnamedFd.empty()) unlink(t.temporary.c_str());
 }
 
-namespace {
-
-bool fillPng(std::FILE* file, const Frame& frame) {
-    const RgbBytes colors = toRgbBytes(frame.palette);
-    // A VGA monitor shows mode 13h pixels 1.2 times as tall as wide: 6 pixels across for every
-    // 5 down cover the same length.
-    const std::vector<uint8_t> bytes =
-        encodePng({kScreenWidth, kScreenHeight, frame.pixels, colors, 6, 5});
-    if (bytes.empty()) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
-
-}  // namespace
-
-bool writeScreenshot(const std::string& path, const Frame& frame, const char* what) {
-    return writeScreenFile(what, path, [&](std::FILE* file) { return fillPng(file, frame); });
-}
-
-bool writeDump(const std::string& path, std::span<const uint8_t> pixels) {
-    return writeScreenFile("VGAFX_DUMP", path, [&](std::FILE* file) {
-        return std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
-    });
-}
-
-bool writePaletteDump(const std::string& path, const Palette& palette) {
-    std::array<uint8_t, 256 * 3> bytes{};
-    for (size_t i = 0; i < palette.size(); ++i) {
-        bytes[3 * i] = palette[i].r;
-        bytes[3 * i + 1] = palette[i].g;
-        bytes[3 * i + 2] = palette[i].b;
+int writeScreenFileBytes(const ScreenFileTarget& t, const uint8_t* bytes, size_t size,
+                         int64_t offset) {
+    while (size > 0) {
+        const ssize_t n =
+            offset >= 0 ? pwrite(t.fd, bytes, size, offset) : write(t.fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+        if (offset >= 0) offset += n;
     }
-    return writeScreenFile("VGAFX_PALETTE_DUMP", path, [&](std::FILE* file) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
+    return 0;
+}
+
+int truncateScreenFile(const ScreenFileTarget& t, int64_t length) {
+    return ftruncate(t.fd, length) == 0 ? 0 : errno;
+}
+
+int syncScreenFile(const ScreenFileTarget& t) {
+    return t.target.empty() || fsync(t.fd) == 0 ? 0 : errno;
+}
+
+void closeScreenFile(ScreenFileTarget& t) {
+    if (t.fd >= 0) close(t.fd);
+    t.fd = -1;
 }
 
 }  // namespace pc

@@ -1,4 +1,4 @@
-#include "machine/standard_input.h"
+#include "platform.h"
 
 #include <poll.h>
 #include <unistd.h>

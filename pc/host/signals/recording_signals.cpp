@@ -1,4 +1,6 @@
-#include "signals/recording_signals.h"
+// Completing a recording when a signal ends the program: POSIX handlers that run only
+// async-signal-safe calls on values set up beforehand.
+#include "platform.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -114,6 +116,18 @@ void disarm() {
         }
         installed[signal] = false;
     }
+}
+
+int commitAndDisarm(const ScreenFileTarget& target) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    int error = syncScreenFile(target);
+    if (error == 0) error = commitScreenFile(target);
+    disarm();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return error;
 }
 
 }  // namespace pc::recording_signals

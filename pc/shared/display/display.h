@@ -13,6 +13,7 @@
 #include "machine/bios_key.h"
 #include "machine/frame.h"
 #include "machine/palette.h"
+#include "platform.h"
 #include "settings/settings.h"
 
 namespace pc {
@@ -48,9 +49,6 @@ struct DisplayEntry {
     // Opens the display with the PC's settings; nullptr when it fails to open after all.
     std::unique_ptr<Display> (*open)(const Settings& settings, std::string& why);
 };
-
-// The displays in order of preference for an unset VGAFX_DISPLAY; `none` is last and always opens.
-std::span<const DisplayEntry> displayTable();
 
 // Opens the display `requested` names, or the best available one when it is empty. A display that
 // is unknown or cannot open gets one line on standard error and the best other one is taken.

@@ -1,9 +1,5 @@
 #include "files/recorder_gif.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,12 +8,11 @@
 
 #include <pc.h>
 
-#include "files/exit_status.h"
 #include "files/gif_writer.h"
 #include "files/screen_files.h"
 #include "machine/timing.h"
+#include "platform.h"
 #include "settings/report.h"
-#include "signals/recording_signals.h"
 
 namespace pc {
 namespace {
@@ -95,19 +90,6 @@ void reportWriteProblem(const std::string& path, const std::string& why,
     noteScreenFileFailed();
 }
 
-// Writes all of `bytes` at `offset` (or, with offset -1, where the stream stands): 0 or errno.
-int writeAll(int fd, const uint8_t* bytes, size_t size, int64_t offset) {
-    while (size > 0) {
-        const ssize_t n = offset >= 0 ? pwrite(fd, bytes, size, offset) : write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        bytes += n;
-        size -= static_cast<size_t>(n);
-        if (offset >= 0) offset += n;
-    }
-    return 0;
-}
-
 // GIF's pixel aspect byte: (value + 15) / 64 is width over height; mode 13h pixels are 5 wide
 // for 6 tall, and 38 gives 53 / 64, the nearest.
 constexpr uint8_t kAspectByte = 38;
@@ -153,8 +135,8 @@ bool GifRecorder::flush() {
         return false;
     }
     if (file_.ownFile) unwritten_.push_back(';');
-    const int error =
-        writeAll(file_.fd, unwritten_.data(), unwritten_.size(), file_.ownFile ? written_ : -1);
+    const int error = writeScreenFileBytes(file_, unwritten_.data(), unwritten_.size(),
+                                           file_.ownFile ? written_ : -1);
     if (error != 0) {
         endEarly(error);
         return false;
@@ -174,11 +156,10 @@ void GifRecorder::endEarly(int error) {
     bool kept = false;
     if (file_.ownFile && written_ > 0) {
         static const uint8_t kTrailer = ';';
-        kept = writeAll(file_.fd, &kTrailer, 1, written_) == 0 &&
-               ftruncate(file_.fd, written_ + 1) == 0 && commitScreenFile(file_) == 0;
+        kept = writeScreenFileBytes(file_, &kTrailer, 1, written_) == 0 &&
+               truncateScreenFile(file_, written_ + 1) == 0 && commitScreenFile(file_) == 0;
     }
-    ::close(file_.fd);
-    file_.fd = -1;
+    closeScreenFile(file_);
     if (!kept) abandonScreenFile(file_);
     reportWriteProblem(path_, writeErrorText(error),
                        kept ? "the recording ends with the " + std::to_string(whole) +
@@ -201,8 +182,7 @@ void GifRecorder::endAtLimit() {
 // Drops a file that never got a frame.
 void GifRecorder::release() {
     recording_signals::disarm();
-    if (file_.fd >= 0) ::close(file_.fd);
-    file_.fd = -1;
+    closeScreenFile(file_);
     abandonScreenFile(file_);
 }
 
@@ -284,7 +264,7 @@ bool GifRecorder::close() {
     // A file of this recording alone has its trailer after every frame already.
     if (!file_.ownFile) {
         static const uint8_t kTrailer = ';';
-        if (const int e = writeAll(file_.fd, &kTrailer, 1, -1); e != 0) {
+        if (const int e = writeScreenFileBytes(file_, &kTrailer, 1, -1); e != 0) {
             release();
             reportWriteProblem(path_, writeErrorText(e), "the recording is cut short");
             return false;
@@ -292,21 +272,12 @@ bool GifRecorder::close() {
     }
     // On the disk before it goes in place, and in place before a signal could end the program
     // half way: the handlers go only once it is.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    int saved = file_.target.empty() || fsync(file_.fd) == 0 ? 0 : errno;
-    if (saved == 0) saved = commitScreenFile(file_);
-    recording_signals::disarm();
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (saved != 0) {
+    if (const int error = recording_signals::commitAndDisarm(file_); error != 0) {
         release();
-        reportWriteProblem(path_, writeErrorText(saved));
+        reportWriteProblem(path_, writeErrorText(error));
         return false;
     }
-    ::close(file_.fd);
-    file_.fd = -1;
+    closeScreenFile(file_);
     return true;
 }
 

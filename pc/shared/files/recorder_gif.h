@@ -18,10 +18,11 @@
 #include "files/screen_files.h"
 #include "machine/frame.h"
 #include "machine/palette.h"
+#include "machine/screen_recorder.h"
 
 namespace pc {
 
-class GifRecorder {
+class GifRecorder : public ScreenRecorder {
   public:
     // Without a display that shows the screen, frames are taken by polls: a 10 000-pass run of
     // the demo gives 101 frames (the cleared screen and one per 100 passes), about three seconds.
@@ -37,20 +38,20 @@ class GifRecorder {
     GifRecorder(const GifRecorder&) = delete;
     GifRecorder& operator=(const GifRecorder&) = delete;
     // Ends the file with the frames taken so far if finish was not called.
-    ~GifRecorder();
+    ~GifRecorder() override;
 
     // Called on every keyboard poll and on every display refresh; each takes a frame when due.
-    void poll(const Frame& frame) {
+    void poll(const Frame& frame) override {
         if (pollsPerFrame_ != 0 && ++ticks_ % pollsPerFrame_ == 0) take(frame);
     }
-    void refreshed(const Frame& frame) {
+    void refreshed(const Frame& frame) override {
         if (pollsPerFrame_ == 0 && ++ticks_ % 2 == 0) take(frame);
     }
 
     // Takes `last` as the final frame, holds it for a second so that a looping viewer shows the
     // end before starting again, and puts the file in place. False (after one line on standard
     // error) when the file could not be written whole.
-    bool finish(const Frame& last);
+    bool finish(const Frame& last) override;
 
   private:
     GifRecorder(std::string path, ScreenFileTarget file, uint64_t pollsPerFrame,

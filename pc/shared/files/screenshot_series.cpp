@@ -1,8 +1,5 @@
+// Screenshots taken by hand, numbered on from the highest number already in the folder.
 #include "files/screenshot_series.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <string_view>
 
 #include "files/screen_files.h"
+#include "platform.h"
 #include "settings/report.h"
 
 namespace pc {
@@ -42,32 +40,27 @@ std::string nameFor(const std::string& folder, const std::string& prefix, uint32
 
 uint32_t nextScreenshotNumber(const std::string& folder, const std::string& name) {
     const std::string prefix = name + "_";
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return 1;
     uint32_t highest = 0;
-    while (const dirent* entry = readdir(dir)) {
-        const uint32_t n = numberOf(entry->d_name, prefix);
+    for (const std::string& entry : namesInFolder(folder)) {
+        const uint32_t n = numberOf(entry, prefix);
         if (n > highest) highest = n;
     }
-    closedir(dir);
     return highest < kHighest ? highest + 1 : kHighest;
 }
 
 std::optional<std::string> saveNextScreenshot(const std::string& folder, const std::string& name,
                                               const Frame& frame) {
     const std::string prefix = name + "_";
-    // The name is claimed with O_EXCL before the picture is written over the empty claim, so a
+    // The name is claimed as a new file before the picture is written over the empty claim, so a
     // file that appears meanwhile (another copy of the program) is never overwritten.
     for (uint32_t number = nextScreenshotNumber(folder, name); number < kHighest; ++number) {
         const std::string path = nameFor(folder, prefix, number);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            reportCannotWrite("the screenshot", path, writeErrorText(errno),
+        if (const int error = claimNewFile(path); error != 0) {
+            if (error == EEXIST) continue;
+            reportCannotWrite("the screenshot", path, writeErrorText(error),
                               "no screenshot is taken");
             return std::nullopt;
         }
-        ::close(fd);
         if (writeScreenshot(path, frame, "the screenshot")) return path;
         std::remove(path.c_str());
         return std::nullopt;

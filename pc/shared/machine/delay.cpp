@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
+#include "platform.h"
 
 void delay(unsigned milliseconds) {
     pc::Machine& m = pc::machine();
@@ -15,12 +15,12 @@ void delay(unsigned milliseconds) {
     pc::Clock::time_point now = pc::Clock::now();
     const pc::Clock::time_point end = now + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        if (now >= k.nextRefresh) {
-            pc::scheduleNext(k.nextRefresh, now, pc::kRefreshInterval);
+        if (now >= k.times.nextRefresh) {
+            pc::scheduleNext(k.times.nextRefresh, now, pc::kRefreshInterval);
             pc::refreshAndCheck(m);
         }
         if (now >= end) return;
-        std::this_thread::sleep_until(std::min(end, k.nextRefresh));
+        pc::sleepUntil(std::min(end, k.times.nextRefresh));
         now = pc::Clock::now();
     }
 }

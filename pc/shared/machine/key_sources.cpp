@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/keyboard.h"
-#include "machine/standard_input.h"
+#include "platform.h"
 
 namespace pc {
 namespace {

@@ -2,13 +2,13 @@
 // may refresh: between passes is where a DOS program hands control to the machine.
 #include <conio.h>
 
-#include <algorithm>
-#include <thread>
+#include <chrono>
 
 #include "machine/keyboard.h"
 #include "machine/machine.h"
-#include "machine/standard_input.h"
+#include "machine/pacer.h"
 #include "machine/timing.h"
+#include "platform.h"
 
 namespace pc {
 namespace {
@@ -35,6 +35,7 @@ void refreshAndCheck(Machine& m) {
         m.display->refresh({visibleScreen(), m.dac.registers(), changed});
         if (m.recorder) m.recorder->refreshed({visibleScreen(), m.dac.registers()});
     }
+    letSurroundingsRun();
     if (k.script.active() || k.keyWaiting) return;  // scripted runs ignore real input
     k.keyWaiting = (m.display && m.display->keyWaiting()) || inputWaiting(k, m.display.get());
 }
@@ -53,28 +54,19 @@ int answer(const Machine& m) {
     return keyAnswer(m.keyboard);
 }
 
-// VGAFX_SPEED: a poll returns no earlier than 1/speed seconds after the previous one was due, so
-// the program runs at most that many passes a second. While it waits the display keeps
-// refreshing at its rate, and a key that arrives ends the wait at once.
-int pacedPoll(Machine& m) {
-    KeyboardState& k = m.keyboard;
-    const std::chrono::nanoseconds slot{1'000'000'000 / *m.settings.speed};
-    Clock::time_point now = Clock::now();
-    if (k.polls == 1) k.nextPoll = k.nextRefresh = now;
-    for (;;) {
-        if (now >= k.nextRefresh) {
-            refreshAndCheck(m);
-            scheduleNext(k.nextRefresh, now, kRefreshInterval);
-        }
-        if (answer(m) || now >= k.nextPoll) break;
-        std::this_thread::sleep_until(std::min(k.nextPoll, k.nextRefresh));
-        now = Clock::now();
-    }
-    // Due times follow each other by the slot so the rate holds; a program slower than the cap
-    // starts afresh instead of running fast to catch up.
-    k.nextPoll += slot;
-    if (k.nextPoll < now) k.nextPoll = now;
-    return answer(m);
+// The PC's clock, as the pacer reads it.
+struct MachineClock {
+    static Clock::time_point now() { return Clock::now(); }
+    static void sleepUntil(Clock::time_point due) { pc::sleepUntil(due); }
+};
+
+int pacedKbhit(Machine& m) {
+    const PollPace pace{std::chrono::nanoseconds{1'000'000'000 / *m.settings.speed},
+                        pacedPollCatchUp()};
+    MachineClock clock;
+    return pc::pacedPoll(
+        pace, m.keyboard.times, m.keyboard.polls == 1, clock, [&m] { refreshAndCheck(m); },
+        [&m] { return answer(m) != 0; });
 }
 
 // A poll while the screen stands still and no key is waiting: instead of returning at once to
@@ -84,8 +76,8 @@ int pacedPoll(Machine& m) {
 // rests.
 int restingPoll(Machine& m) {
     KeyboardState& k = m.keyboard;
-    std::this_thread::sleep_until(k.nextRefresh);
-    scheduleNext(k.nextRefresh, Clock::now(), kRefreshInterval);
+    pc::sleepUntil(k.times.nextRefresh);
+    scheduleNext(k.times.nextRefresh, Clock::now(), kRefreshInterval);
     refreshAndCheck(m);
     return answer(m);
 }
@@ -101,8 +93,9 @@ int kbhit() {
         m.keyboard.script.type(m.keyboard.polls, m.keyboard.buffer);
     if (m.recorder) [[unlikely]]
         m.recorder->poll({pc::visibleScreen(), m.dac.registers()});
-    if (m.settings.speed) return pc::pacedPoll(m);
-    if (pc::refreshDueAtPoll(m.keyboard.polls, m.keyboard.nextRefresh)) pc::refreshAndCheck(m);
+    if (m.settings.speed) return pc::pacedKbhit(m);
+    if (pc::refreshDueAtPoll(m.keyboard.polls, m.keyboard.times.nextRefresh))
+        pc::refreshAndCheck(m);
     if (m.keyboard.screenIdle && !m.keyboard.script.pending() && !pc::answer(m)) [[unlikely]]
         return pc::restingPoll(m);
     return pc::answer(m);

@@ -1,4 +1,4 @@
-// The state of the host PC, in one object: video mode, DAC, display, keyboard, settings.
+// The state of the PC, in one object: video mode, DAC, display, keyboard, settings.
 // Segment A000h itself lives beside it (pc.h) so that stores compile to plain memory writes.
 #pragma once
 
@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "display/display.h"
-#include "files/recorder_gif.h"
 #include "machine/conio_keys.h"
 #include "machine/dac.h"
 #include "machine/key_buffer.h"
 #include "machine/key_script.h"
+#include "machine/pacer.h"
 #include "machine/retrace.h"
 #include "machine/screen_changes.h"
+#include "machine/screen_recorder.h"
 #include "machine/timing.h"
 #include "machine/video_segment.h"
 #include "settings/settings.h"
@@ -29,8 +30,7 @@ struct KeyboardState {
     bool keyWaiting = false;
     bool inputIsTerminal = false;
     bool inputAtEnd = false;  // standard input, read as keys, has ended
-    Clock::time_point nextRefresh{};
-    Clock::time_point nextPoll{};  // with VGAFX_SPEED: when the current poll may return
+    PollTimes times;          // when the next refresh is due, and with VGAFX_SPEED the next poll
     // The last refresh found the screen as the one before: until it changes, a poll may rest
     // until the next refresh instead of spinning.
     bool screenIdle = false;
@@ -51,8 +51,8 @@ struct Machine {
     std::unique_ptr<Display> display;
     KeyboardState keyboard;
     Clocks clocks;
-    ScreenChanges refreshed;                // what the last refresh showed
-    std::unique_ptr<GifRecorder> recorder;  // set while VGAFX_RECORD is recording
+    ScreenChanges refreshed;                   // what the last refresh showed
+    std::unique_ptr<ScreenRecorder> recorder;  // set while VGAFX_RECORD is recording
 };
 
 // The one machine of this process; settings are read when it is first used.

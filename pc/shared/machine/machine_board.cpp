@@ -5,7 +5,7 @@
 #include <pc.h>
 
 #include <algorithm>
-#include <thread>
+#include "platform.h"
 
 #include "machine/key_sources.h"
 #include "machine/keyboard.h"
@@ -32,10 +32,10 @@ uint8_t MachineBoard::inputStatus() {
     const Clock::time_point started = m_.clocks.started;
     const RetraceWatch::Answer answer = m_.clocks.retrace.read(Clock::now() - started);
     const Clock::time_point at = started + answer.at;
-    if (at > Clock::now()) std::this_thread::sleep_until(at);
+    if (at > Clock::now()) pc::sleepUntil(at);
     if (answer.retraceBegins) {
         refreshAndCheck(m_);
-        scheduleNext(m_.keyboard.nextRefresh, Clock::now(), kRefreshInterval);
+        scheduleNext(m_.keyboard.times.nextRefresh, Clock::now(), kRefreshInterval);
     }
     return answer.status;
 }

@@ -1,6 +1,8 @@
 // The raster's clock: times to dots and back, the status bits of each dot, and the retrace wait.
 #include "machine/retrace.h"
 
+#include <initializer_list>
+
 namespace pc {
 namespace raster {
 

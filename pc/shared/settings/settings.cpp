@@ -1,6 +1,5 @@
+// Reading the VGAFX_ settings, each with one line for a value that makes no sense.
 #include "settings/settings.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "machine/key_script.h"
+#include "platform.h"
 #include "settings/whole_number.h"
 
 namespace pc {
@@ -77,17 +77,17 @@ std::string unfitProgramName(std::string_view name) {
 namespace {
 
 // The name the program was started by, as the shell shows it; "vgafx" when it cannot serve.
-std::string startedName() {
-    const std::string_view name = program_invocation_short_name;
+std::string defaultProgramName() {
+    const std::string_view name = pc::startedName();
     return unfitProgramName(name).empty() ? std::string(name) : std::string("vgafx");
 }
 
 std::string readProgramName() {
     const char* text = std::getenv("VGAFX_NAME");
-    if (text == nullptr) return startedName();
+    if (text == nullptr) return defaultProgramName();
     const std::string why = unfitProgramName(text);
     if (why.empty()) return text;
-    const std::string name = startedName();
+    const std::string name = defaultProgramName();
     reportProblem("VGAFX_NAME=" + quotedValue(text) + " " + why + "; naming the program \"" + name +
                   "\"");
     return name;
@@ -122,9 +122,7 @@ size_t editDistance(std::string_view a, std::string_view b) {
 // A VGAFX_ variable this PC does not read is most often a misspelt setting: one line each,
 // naming the nearest setting there is.
 void reportUnknownSettings() {
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        const std::string_view name = text.substr(0, text.find('='));
+    for (const std::string_view name : environmentNames()) {
         if (!name.starts_with("VGAFX_")) continue;
         if (std::find(std::begin(kKnownSettings), std::end(kKnownSettings), name) !=
             std::end(kKnownSettings)) {
@@ -141,13 +139,29 @@ void reportUnknownSettings() {
     }
 }
 
+// The file a name is written to: a symbolic link is followed to the file it names, which is
+// made when the link dangles (as the screen files are written), and the result made absolute,
+// resolved as far as its folders exist.
+std::filesystem::path writtenFile(const std::string& name, std::error_code& error) {
+    namespace fs = std::filesystem;
+    fs::path path = fs::absolute(name, error);
+    for (int links = 0; !error && links < 40; ++links) {
+        std::error_code missing;  // a name not there yet is no link
+        if (!fs::is_symlink(fs::symlink_status(path, missing))) break;
+        const fs::path target = fs::read_symlink(path, error);
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return error ? fs::path() : fs::weakly_canonical(path, error);
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    // Absolute first: a name that does not exist yet is resolved as far as its folder exists.
     std::error_code error;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+    // Both there: one file under two names, whatever links lead to it (hard links too).
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const auto ca = writtenFile(a, error);
     if (error) return false;
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+    const auto cb = writtenFile(b, error);
     return !error && ca == cb;
 }
 

@@ -1,5 +1,5 @@
-// The JavaScript half of the web PC's page interface (page.h). The page itself (canvas, console,
-// keys) is set up in page_ui.js, which runs first and leaves it in Module.vgafxPage.
+// The JavaScript half of the web PC's page interface (page.h). The player (player/player.js)
+// hands each run of the program its own Module.vgafxPage, which these call.
 mergeInto(LibraryManager.library, {
   vgafx_page_enter_graphics: function (rgb888, squarePixels, programName) {
     Module.vgafxPage.enterGraphics(HEAPU8.subarray(rgb888, rgb888 + 768), squarePixels !== 0,
@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
     Module.vgafxPage.leaveGraphics();
   },
   vgafx_page_key_waiting: function () {
-    return Module.vgafxPage.keyWaiting ? 1 : 0;
+    return Module.vgafxPage.keyWaiting() ? 1 : 0;
   },
   vgafx_page_yield__deps: ['$Asyncify'],
   vgafx_page_yield: function () {
@@ -23,7 +23,7 @@ mergeInto(LibraryManager.library, {
   vgafx_page_sleep__deps: ['$Asyncify'],
   vgafx_page_sleep: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
-      setTimeout(wakeUp, ms);
+      Module.vgafxPage.sleepThen(ms, wakeUp);
     });
   },
 });

@@ -19,8 +19,8 @@
 
 #include "display/terminal/display_terminal_cells.h"
 #include "display/terminal/display_terminal_pixels.h"
-#include "display/terminal/terminal_choice.h"
 #include "display/terminal/terminal_output.h"
+#include "display/terminal/terminal_probe.h"
 #include "display/terminal/terminal_restore.h"
 #include "machine/timing.h"
 #include "settings/report.h"
@@ -88,9 +88,13 @@ class TerminalDisplay final : public Display {
         : squarePixels_(squarePixels),
           depth_(depth),
           rowsPerCell_(rowsPerCell),
-          input_(choice.keyTyped, choice.repliesPending) {}
+          input_(choice.replies, choice.repliesPending) {}
 
-    ~TerminalDisplay() override { terminal::leave(); }
+    ~TerminalDisplay() override {
+        input_.drainBeforeLeaving();
+        terminal::giveBack(input_.keysRead());
+        terminal::leave();
+    }
 
     void refresh(const Frame& frame) override {
         stale_ |= frame.changed;
@@ -134,7 +138,9 @@ class TerminalDisplay final : public Display {
         winsize size{};
         columns_ = 80;
         rows_ = 24;
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        // The drawing descriptor: standard output itself is held while the picture is shown.
+        if (ioctl(terminal::drawingOutput(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+            size.ws_row > 0) {
             // A terminal reporting more cells than any screen holds still gets a picture (and
             // bars) no larger than kMostColumns x kMostRows, made in milliseconds, not seconds.
             columns_ = std::min(int{size.ws_col}, kMostColumns);

@@ -11,6 +11,7 @@
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_pixels_image.h"
 #include "display/terminal/terminal_pixels_layout.h"
+#include "display/terminal/terminal_probe.h"
 #include "display/terminal/terminal_restore.h"
 #include "display/terminal/terminal_sixel.h"
 #include "machine/timing.h"
@@ -31,13 +32,15 @@ class PixelTerminalDisplay final : public Display {
           knownCellHeight_(choice.cellHeight),
           blackRegister_(choice.colourRegisters > kSixelBlack),
           sixelLimit_{choice.sixelMaxWidth, choice.sixelMaxHeight},
-          input_(choice.keyTyped, choice.repliesPending) {
+          input_(choice.replies, choice.repliesPending) {
         // Every way out removes the image, so that none is left over the shell's text, and ends
         // a command a signal cut short, so that the way out is not taken as part of it.
         if (kitty_) terminal::setLeaveExtra(kKittyReset);
     }
 
     ~PixelTerminalDisplay() override {
+        input_.drainBeforeLeaving();
+        terminal::giveBack(input_.keysRead());
         terminal::leave();
         terminal::setLeaveExtra({});
     }
@@ -86,7 +89,9 @@ class PixelTerminalDisplay final : public Display {
     void place() {
         winsize size{};
         grid_ = {80, 24, knownCellWidth_, knownCellHeight_};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        // The drawing descriptor: standard output itself is held while the picture is shown.
+        if (ioctl(terminal::drawingOutput(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+            size.ws_row > 0) {
             grid_.columns = size.ws_col;
             grid_.rows = size.ws_row;
             if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {

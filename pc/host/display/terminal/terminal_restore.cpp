@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+
+#include "display/terminal/held_output.h"
 
 namespace pc::terminal {
 namespace {
@@ -46,10 +49,6 @@ bool hooksRegistered = false;
 int output = -1;
 bool outputShared = false;
 int sharedFlags = 0;  // standard output's file status flags before, when outputShared
-
-// Standard error while it is held: the real one, and the unnamed file that takes the lines.
-int realStderr = -1;
-int heldStderr = -1;
 
 struct sigaction previous[kSignalSlots];
 bool handled[kSignalSlots];
@@ -132,32 +131,6 @@ bool inForeground() {
     return group == getpgrp();
 }
 
-// Writes what standard error got while held to the real one, and empties the file.
-void releaseStderr() {
-    if (realStderr < 0) return;
-    dup2(realStderr, STDERR_FILENO);
-    const long deadline = nowMs() + kLeaveWaitMs;
-    if (lseek(heldStderr, 0, SEEK_SET) == 0) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(heldStderr, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            writeUntil(STDERR_FILENO, buffer, static_cast<size_t>(n), deadline);
-        }
-    }
-    if (ftruncate(heldStderr, 0) != 0) {
-        // Lines already written would be written again on the next release; drop the file.
-        close(heldStderr);
-        close(realStderr);
-        heldStderr = realStderr = -1;
-    }
-}
-
-void holdStderr() {
-    if (heldStderr >= 0) dup2(heldStderr, STDERR_FILENO);
-}
-
 // All async-signal-safe.
 void restoreNow() {
     if (!entered) return;
@@ -178,7 +151,7 @@ void restoreNow() {
         if (outputShared) fcntl(STDOUT_FILENO, F_SETFL, sharedFlags);
     }
     entered = 0;
-    releaseStderr();
+    releaseOutput(nowMs() + kLeaveWaitMs);
     errno = savedErrno;
 }
 
@@ -204,7 +177,7 @@ void enterNow() {
         if (outputShared) fcntl(STDOUT_FILENO, F_SETFL, sharedFlags | O_NONBLOCK);
         writeUntil(output, kEnter, sizeof kEnter - 1, nowMs() + kLeaveWaitMs);
     }
-    holdStderr();
+    holdOutput();
     entered = 1;
     redrawRequest = 1;
     errno = savedErrno;
@@ -365,33 +338,6 @@ void closeOutput() {
     outputShared = false;
 }
 
-// Standard error on the same terminal as the picture is held in an unnamed file while the
-// picture is shown; anywhere else (a file, a pipe, another terminal) it is left alone.
-void prepareHeldStderr() {
-    if (!sameTerminal(STDERR_FILENO, STDOUT_FILENO)) return;
-    const char* folder = std::getenv("TMPDIR");
-    if (folder == nullptr || *folder == '\0') folder = "/tmp";
-    std::string path = std::string(folder) + "/vgafx-messages-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) return;
-    unlink(path.c_str());
-    const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (real < 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND) != 0) {
-        close(fd);
-        if (real >= 0) close(real);
-        return;
-    }
-    heldStderr = fd;
-    realStderr = real;
-}
-
-void closeHeldStderr() {
-    if (heldStderr >= 0) close(heldStderr);
-    if (realStderr >= 0) close(realStderr);
-    heldStderr = realStderr = -1;
-}
-
 }  // namespace
 
 bool enter(std::string& why) {
@@ -404,7 +350,7 @@ bool enter(std::string& why) {
     std::fflush(stderr);
     const SignalsBlocked blocked;
     openOutput();
-    prepareHeldStderr();
+    prepareHeldOutput(outputShared);
     installAltStack();
     installEndHandlers();
     install(SIGTSTP, onStop, &previousStop);
@@ -431,7 +377,12 @@ bool enter(std::string& why) {
 
 void leave() {
     if (!installed) return;
+    // What the program printed, out of the C library's buffers and into the held lines, so that
+    // it comes out now, before what the program prints next.
+    std::fflush(stdout);
+    std::fflush(stderr);
     const SignalsBlocked blocked;
+    boundHeldOutput();
     restoreNow();
     uninstallEndHandlers();
     sigaction(SIGTSTP, &previousStop, nullptr);
@@ -439,9 +390,18 @@ void leave() {
     sigaction(SIGWINCH, &previousWinch, nullptr);
     if (std::get_terminate() == onTerminate) std::set_terminate(previousTerminate);
     uninstallAltStack();
-    closeHeldStderr();
+    closeHeldOutput();
     closeOutput();
     installed = 0;
+}
+
+void giveBack(std::string_view keys) {
+    if (!entered) return;
+    const SignalsBlocked blocked;
+    // In the drawing mode, without echo, so that they appear only when the shell reads them.
+    for (const char c : keys.substr(0, 256)) {
+        if (ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) return;
+    }
 }
 
 void setLeaveExtra(std::string_view bytes) {
@@ -457,6 +417,10 @@ int drawingOutput() {
 
 bool readyToDraw() {
     if (!installed) return false;
+    {
+        const SignalsBlocked blocked;
+        boundHeldOutput();
+    }
     if (!inForeground()) return false;
     if (!entered) {
         const SignalsBlocked blocked;

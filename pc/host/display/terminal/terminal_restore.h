@@ -6,11 +6,11 @@
 //
 // While the picture is shown:
 // - drawing goes to drawingOutput(): the terminal opened a second time, non-blocking, so that a
-//   slow or stopped terminal never holds up the program, its keys or its signals; standard output
-//   itself stays as the program and the shell know it;
+//   slow or stopped terminal never holds up the program, its keys or its signals;
 // - flow control (Ctrl+S, Ctrl+Q) is off, so Ctrl+S is a key and cannot freeze the output;
-// - what is written to standard error, when it is the same terminal, is held and written out
-//   after the main screen is back, so no message is lost with the alternate screen.
+// - what is written to standard output, and to standard error when it is the same terminal, is
+//   held in memory and written out after the main screen is back (held_output.h), so that no
+//   line is drawn over the picture or lost with the alternate screen.
 #pragma once
 
 #include <string>
@@ -28,6 +28,12 @@ bool enter(std::string& why);
 // Main screen, cursor and mode back exactly as enter found them, held messages written out;
 // handlers back as they were. Does nothing when not entered.
 void leave();
+
+// Puts `keys` back into the terminal's input, after what is waiting there (TIOCSTI), so that
+// keys the program read with the terminal's replies reach the shell as if left unread. At most
+// 256 bytes. Does nothing when not entered, or where the system refuses (no controlling
+// terminal, TIOCSTI turned off).
+void giveBack(std::string_view keys);
 
 // Bytes written on every way out just before the main screen comes back, after any escape
 // sequence cut short is ended: what removes state a display left in the terminal (the kitty

@@ -18,7 +18,8 @@ struct TerminalChoice {
     int colourRegisters = 0;  // sixel colour registers the terminal has, 0 when not known
     int sixelMaxWidth = 0;    // the largest sixel image the terminal shows, in pixels
     int sixelMaxHeight = 0;
-    bool keyTyped = false;        // a key arrived among the replies (it is not lost: it counts)
+    ReplyReader replies;          // what was read while the replies were awaited: the keys
+                                  // among them count, a reply cut short is still held
     bool repliesPending = false;  // asked, but the device attributes did not come in time
 };
 
@@ -35,11 +36,6 @@ inline constexpr int kReplyTimeoutMilliseconds = 500;
 // `why` says why not and the choice is made as if nothing were forced.
 TerminalGraphics chooseGraphics(const TerminalAnswers& answers, bool cellSizeKnown,
                                 std::string_view forced, std::string& why);
-
-// Queries the terminal on standard input and output (unless inside tmux, which answers for itself
-// without pixels, or `forced` is "blocks") and chooses. Says on standard error, once, what was
-// chosen, and why a forced choice could not be taken.
-TerminalChoice chooseTerminalGraphics(std::string_view forced);
 
 const char* graphicsName(TerminalGraphics graphics);
 

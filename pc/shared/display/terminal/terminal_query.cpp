@@ -1,13 +1,8 @@
 #include "display/terminal/terminal_query.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <vector>
-
-#include "machine/standard_input.h"
 
 namespace pc {
 
@@ -136,71 +131,6 @@ void ReplyReader::feed(std::string_view bytes) {
 void ReplyReader::finish() {
     keys_ += held_;
     held_.clear();
-}
-
-QueriedInput::QueriedInput(bool keyTyped, bool repliesPending)
-    : keyTyped_(keyTyped),
-      pending_(repliesPending),
-      until_(std::chrono::steady_clock::now() + std::chrono::seconds(kLateRepliesSeconds)) {}
-
-bool QueriedInput::keyWaiting() {
-    if (keyTyped_) return true;
-    if (pending_ && std::chrono::steady_clock::now() >= until_) {
-        pending_ = false;
-        late_.finish();  // what is held (an Escape typed alone) is a key after all
-        keyTyped_ = !late_.keys().empty();
-        if (keyTyped_) return true;
-    }
-    if (!pending_) return standardInputReady();
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) != 1) return false;
-    char buffer[512];
-    const ssize_t n =
-        (fd.revents & POLLIN) != 0 ? ::read(STDIN_FILENO, buffer, sizeof buffer) : ssize_t{0};
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-    if (n <= 0) {  // at its end or broken: that is a key, as it always is
-        pending_ = false;
-        return standardInputReady();
-    }
-    late_.feed(std::string_view(buffer, static_cast<size_t>(n)));
-    keyTyped_ = !late_.keys().empty();
-    if (late_.done()) pending_ = false;
-    return keyTyped_;
-}
-
-ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds) {
-    ReplyReader reader;
-    const char* bytes = kTerminalQueries.data();
-    size_t left = kTerminalQueries.size();
-    while (left > 0) {
-        const ssize_t n = ::write(output, bytes, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reader.finish();
-            return reader;
-        }
-        bytes += n;
-        left -= static_cast<size_t>(n);
-    }
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-    while (!reader.done()) {
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (wait.count() <= 0) break;
-        pollfd fd{input, POLLIN, 0};
-        const int ready = poll(&fd, 1, static_cast<int>(wait.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || (fd.revents & POLLIN) == 0) break;
-        char buffer[512];
-        const ssize_t n = ::read(input, buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;
-        reader.feed(std::string_view(buffer, static_cast<size_t>(n)));
-    }
-    reader.finish();
-    return reader;
 }
 
 }  // namespace pc

@@ -42,6 +42,8 @@ class ReplyReader {
     // The bytes that were not replies, in order: keys typed while the replies were awaited.
     const std::string& keys() const { return keys_; }
     bool done() const { return answers_.attributesSeen; }
+    // Bytes that may still become a reply are held, waiting for the rest.
+    bool holding() const { return !held_.empty(); }
 
   private:
     // How much of held_ from its start is one reply: its length, 0 when it is not a reply,
@@ -53,27 +55,5 @@ class ReplyReader {
     std::string keys_;
     TerminalAnswers answers_;
 };
-
-// Standard input of a terminal display after the queries. A key typed while they were answered
-// counts; when the wait gave up before the device attributes came (a slow link), replies that
-// arrive later are read and taken, not counted as keys, for up to kLateRepliesSeconds.
-class QueriedInput {
-  public:
-    static constexpr int kLateRepliesSeconds = 5;
-    QueriedInput(bool keyTyped, bool repliesPending);
-    // True once a key is waiting, as standardInputReady() is otherwise.
-    bool keyWaiting();
-
-  private:
-    ReplyReader late_;
-    bool keyTyped_;
-    bool pending_;
-    std::chrono::steady_clock::time_point until_;
-};
-
-// Writes the burst to `output` and reads the replies from `input` until the device attributes
-// arrive or `timeoutMilliseconds` have passed. The terminal must already be in a mode without
-// echo or line editing.
-ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds);
 
 }  // namespace pc

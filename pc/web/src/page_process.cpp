@@ -1,32 +1,41 @@
-#include "machine.h"
-
+// The web PC's side of the core (platform.h): the settings a page cannot honour, its name and
+// environment (which the page fills from its address), the page's keys as its input, and
+// waiting by handing control to the browser.
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include <pc.h>
 
-namespace pc {
+#include "machine/video_segment.h"
+#include "page.h"
+#include "platform.h"
+#include "settings/report.h"
+#include "settings/settings.h"
 
-namespace {
+namespace pc {
 
 // Settings about files and displays have no meaning in a page: each one set gets one line and
 // is ignored. The screen is saved from the page itself (F12).
-void ignoreHostOnlySettings(Settings& s) {
+void dropUnsupportedSettings(Settings& s) {
     if (!s.display.empty()) {
         reportProblem(
             "VGAFX_DISPLAY is ignored in a web page, which has the canvas as its display");
     }
+    s.display.clear();
     if (!s.terminalGraphics.empty()) {
         reportProblem("VGAFX_TERMINAL is ignored in a web page, which has no terminal");
     }
+    s.terminalGraphics.clear();
     const struct {
         const char* name;
         std::string& path;
     } files[] = {{"VGAFX_SCREENSHOT", s.screenshotPath},
                  {"VGAFX_DUMP", s.dumpPath},
+                 {"VGAFX_PALETTE_DUMP", s.paletteDumpPath},
                  {"VGAFX_RECORD", s.recordPath}};
     for (const auto& file : files) {
         if (!file.path.empty()) {
@@ -47,22 +56,39 @@ void ignoreHostOnlySettings(Settings& s) {
         }
         setting.value.reset();
     }
-    if (s.recordMegabytes) {
-        reportProblem("VGAFX_RECORD_MB is ignored in a web page, which records nothing");
-        s.recordMegabytes.reset();
-    }
 }
 
-}  // namespace
+void prepareProcess() {
+    // A page has no standard streams to guard and no exit status to set.
+}
 
-Machine& machine() {
-    static Machine m = [] {
-        Machine fresh;
-        fresh.settings = readSettings();  // the page put its address's settings in the environment
-        ignoreHostOnlySettings(fresh.settings);
-        return fresh;
-    }();
-    return m;
+bool standardInputIsTerminal() {
+    return false;
+}
+
+// A key, a click or a tap that reached the picture; it stays so.
+bool standardInputReady() {
+    return vgafx_page_key_waiting() != 0;
+}
+
+// The page hands over no bytes of input: its keys only say that one was pressed.
+size_t readStandardInput(uint8_t*, size_t, bool&) {
+    return 0;
+}
+
+void sleepUntil(Clock::time_point due) {
+    const std::chrono::duration<double, std::milli> wait = due - Clock::now();
+    if (wait.count() > 0) vgafx_page_sleep(wait.count());
+}
+
+void letSurroundingsRun() {
+    vgafx_page_yield();
+}
+
+// A browser wakes a sleeper up to several milliseconds late, so polls that fall behind by less
+// than a frame catch up at once.
+std::chrono::nanoseconds pacedPollCatchUp() {
+    return kRefreshInterval;
 }
 
 }  // namespace pc

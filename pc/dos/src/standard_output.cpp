@@ -1,7 +1,5 @@
-// Standard output through INT 21h AH=40h, write to a handle: the characters of one call are
-// gathered in a buffer, with each "\n" as CR LF so that redirected output is a DOS text file,
-// and written when it is full and when the call ends.
-#include <cstdio>
+// Standard output and the PC's other writes through INT 21h AH=40h, write to a handle.
+#include "standard_output.h"
 
 #include "output.h"
 #include "services.h"
@@ -30,18 +28,14 @@ void flush() {
     out.length = 0;
 }
 
-void putByte(char c) {
+}  // namespace
+
+void put(char c) {
+    if (c == '\n') put('\r');
     if (out.length == sizeof out.bytes) flush();
     out.bytes[out.length++] = c;
 }
 
-void put(char c) {
-    if (c == '\n') putByte('\r');
-    putByte(c);
-}
-
-// Ends a call that put count characters: its result, or -1 when DOS reported an error or a short
-// write (a full disk).
 int finish(int count) {
     flush();
     const bool failed = out.failed;
@@ -49,14 +43,4 @@ int finish(int count) {
     return failed ? -1 : count;
 }
 
-}  // namespace
 }  // namespace pc::dos
-
-int printf(const char* text) {
-    int count = 0;
-    for (; *text != '\0'; ++text, ++count) {
-        if (text[0] == '%' && text[1] == '%') ++text;
-        pc::dos::put(*text);
-    }
-    return pc::dos::finish(count);
-}

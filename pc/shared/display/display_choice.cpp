@@ -1,25 +1,12 @@
-// The table of displays and the choice among them.
-#include <unistd.h>
-
-#include <array>
+// The choice among the PC's displays (platform.h's displayTable) when the program enters mode 13h.
 #include <string>
 
 #include "display/display.h"
 #include "display/display_none.h"
-#include "display/terminal/display_terminal.h"
-#include "display/window/display_window.h"
+#include "platform.h"
 #include "settings/report.h"
 
 namespace pc {
-
-std::span<const DisplayEntry> displayTable() {
-    static const std::array<DisplayEntry, 3> table = {{
-        {"window", windowAvailable, openWindow},
-        {"terminal", terminalAvailable, openTerminal},
-        {"none", noneAvailable, openNone},
-    }};
-    return table;
-}
 
 namespace {
 
@@ -71,7 +58,7 @@ std::unique_ptr<Display> openDisplay(const Settings& settings) {
             passedOver += (passedOver.empty() ? "" : "; ") + std::string(entry.name) + ": " + why;
             continue;
         }
-        const bool personWaits = showsNothing && isatty(STDIN_FILENO) == 1;
+        const bool personWaits = showsNothing && standardInputIsTerminal();
         if (personWaits && problem.empty() && requested.empty()) {
             problem = "no display can show the picture here (" + passedOver + ")";
         }

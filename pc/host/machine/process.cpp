@@ -1,22 +1,19 @@
-#include "machine/machine.h"
-
+// The process on a POSIX host: its guard against the faults a shell can hand it, its name and
+// environment, standard input as the keyboard sees it, and waiting.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-
-#include <pc.h>
+#include <thread>
 
 #include "files/exit_status.h"
-#include "machine/machine_setup.h"
+#include "platform.h"
+#include "settings/settings.h"
 
 namespace pc {
 
-namespace {
-
-// Prepares the process for the faults a user's shell can hand it.
-void guardProcess() {
+void prepareProcess() {
     // A standard stream the parent closed (pixshow >&-) is opened on /dev/null, so that no file or
     // connection this PC opens later takes its number and receives the program's output.
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -34,21 +31,27 @@ void guardProcess() {
             std::signal(sig, SIG_IGN);
         }
     }
+    installExitStatusHook();
 }
 
-}  // namespace
+void dropUnsupportedSettings(Settings&) {
+    // The host honours every setting.
+}
 
-Machine& machine() {
-    static Machine m = [] {
-        guardProcess();
-        installExitStatusHook();
-        Machine fresh;
-        fresh.settings = readSettings();
-        fresh.keyboard.inputIsTerminal = isatty(STDIN_FILENO) == 1;
-        setUpMachine(fresh);
-        return fresh;
-    }();
-    return m;
+bool standardInputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
+
+void sleepUntil(Clock::time_point due) {
+    std::this_thread::sleep_until(due);
+}
+
+void letSurroundingsRun() {
+    // The host's displays and its terminal run beside the program: nothing waits for a turn.
+}
+
+std::chrono::nanoseconds pacedPollCatchUp() {
+    return std::chrono::nanoseconds{0};  // a sleep here ends when it should
 }
 
 }  // namespace pc

@@ -1,0 +1,58 @@
+// Asking the terminal on standard input and output what it draws, and reading the replies that
+// come late, with POSIX calls.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "display/terminal/terminal_choice.h"
+#include "display/terminal/terminal_query.h"
+
+namespace pc {
+
+// Standard input of a terminal display after the queries. A key typed while they were answered
+// counts; when the wait gave up before the device attributes came (a slow link), replies that
+// arrive later are read and taken, not counted as keys, for up to kLateRepliesSeconds, and longer
+// while a reply that has begun is still arriving (each part within kReplyGapMilliseconds of the
+// last). Bytes held as the start of a reply count as keys only when that window closes.
+class QueriedInput {
+  public:
+    static constexpr int kLateRepliesSeconds = 5;
+    static constexpr int kReplyGapMilliseconds = 500;
+    // The most a program's end waits for replies still due (drainBeforeLeaving).
+    static constexpr int kDrainMilliseconds = 1000;
+    // `soFar`: the replies and keys read while the queries were awaited, and what is held.
+    QueriedInput(const ReplyReader& soFar, bool repliesPending);
+    // True once a key is waiting, as standardInputReady() is otherwise.
+    bool keyWaiting();
+    // Before the terminal is given back: waits for the replies still due, for at most
+    // kDrainMilliseconds and not past the late window, so that they are not left in the input
+    // as typed text for the shell. Keys read meanwhile join keysRead().
+    void drainBeforeLeaving();
+    // The keys read from the input with the replies (and so taken from it), in order.
+    const std::string& keysRead() const { return late_.keys(); }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    // Reads what is there within `waitMilliseconds`; false at the input's end or error.
+    bool readSome(int waitMilliseconds);
+    void closeWindow();
+
+    ReplyReader late_;
+    bool keyTyped_;
+    bool pending_;
+    Clock::time_point until_;
+    Clock::time_point lastByte_;
+};
+
+// Writes the burst to `output` and reads the replies from `input` until the device attributes
+// arrive or `timeoutMilliseconds` have passed. The terminal must already be in a mode without
+// echo or line editing. A reply cut in two by the time limit stays held, for QueriedInput.
+ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds);
+
+// Queries the terminal on standard input and output (unless inside tmux, which answers for itself
+// without pixels, or `forced` is "blocks") and chooses. Says on standard error, once, what was
+// chosen, and why a forced choice could not be taken.
+TerminalChoice chooseTerminalGraphics(std::string_view forced);
+
+}  // namespace pc
