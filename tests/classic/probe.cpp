@@ -11,6 +11,8 @@
 //                      draws a pixel (not when still) and waits for the retrace the classic way,
 //                      N times: how long it took in milliseconds
 //   probe unknown      ports and services this PC does not have, each twice: what they answered
+// With PROBE_OUT=FILE in the environment, the line goes into FILE instead, for a run whose
+// standard output is the terminal the display draws on.
 #include <conio.h>
 #include <dos.h>
 
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     closeVgafx();
-    std::printf("%s\n", seen.c_str());
-    return 0;
+    const char* out = std::getenv("PROBE_OUT");
+    std::FILE* file = out != nullptr ? std::fopen(out, "w") : stdout;
+    if (file == nullptr) return 3;
+    std::fprintf(file, "%s\n", seen.c_str());
+    return std::fclose(file) == 0 ? 0 : 3;
 }
