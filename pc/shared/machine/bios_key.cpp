@@ -39,7 +39,7 @@ std::optional<BiosKey> keyForCharacter(char c) {
 }
 
 std::optional<BiosKey> keyForKeyCap(char plain, bool shift) {
-    for (const KeyCap& cap : kKeyCaps) {
+    for (const key_caps::KeyCap& cap : key_caps::kMainBlock) {
         if (cap.plain == plain) return keyForCharacter(shift ? cap.shifted : cap.plain);
     }
     return std::nullopt;
