@@ -687,6 +687,34 @@ def touch(ctx):
             browser.close()
 
 
+def key_codes(ctx):
+    """getch() takes the page's keys with their codes, as the BIOS gives them: a letter its
+    ASCII code, an arrow 0 and then its scan code, Enter 13; and a program that cycles the DAC
+    (plasma) changes the canvas's colours while its segment stays as it is."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.server.url + "key_codes.html")
+        browser.wait_for(RUNNING, 20)
+        browser.evaluate("document.getElementById('stage').focus()")
+        browser.key("a", "KeyA", 65, "a")
+        browser.key("ArrowLeft", "ArrowLeft", 37)
+        browser.key("Enter", "Enter", 13, "\r")
+        browser.wait_for(ENDED, 10)
+        assert console_text(browser) == "97\n0\n75\n13\n", repr(console_text(browser))
+        print("getch() gave a, ArrowLeft, Enter as 97, 0 75, 13")
+
+        browser.open(ctx.server.url + "plasma.html")
+        browser.wait_for(RUNNING + " && vgafxPlayer.frames > 10", 20)
+        first = segment(browser), canvas_rgb(browser)
+        time.sleep(0.3)
+        second = segment(browser), canvas_rgb(browser)
+        assert first[0] == second[0], "plasma's segment changed"
+        assert first[1] != second[1], "the canvas did not follow the DAC"
+        print("plasma: the segment stays, the canvas follows the DAC")
+    finally:
+        browser.close()
+
+
 def picture_check(width, rgb, box, screen, palette, stage_height, whole_rows, resampled=False):
     """Faults of the picture in a screenshot: the 320 x 200 screen in `box` (device pixels), each
     device pixel the colour of the screen pixel under it (one column either side, for the
@@ -1013,7 +1041,7 @@ def site(ctx):
 
 
 CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, loading_key, png_save,
-                                 screen_files, restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
+                                 screen_files, key_codes, restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
                                  cannot_run, site)}
 
 

@@ -344,8 +344,16 @@
         textConsole.hidden = false;
         buttons.save.textContent = 'Save last screen';
       },
+      setPalette(rgb888) {
+        if (run.abandoned) return;
+        screen.setPalette(rgb888);
+        screen.pending = true;
+      },
       keyWaiting() {
         return !state.held && keys.count > 0;
+      },
+      takeKey() {
+        return state.held || keys.count === 0 ? -1 : keys.words.shift();
       },
       encodePng(width, height, pixels, colors, across, down) {
         return window.vgafxPng.encodeNow(width, height, pixels, colors, across, down);

@@ -20,8 +20,16 @@ void vgafx_page_show(const uint8_t* pixels);
 // Mode 03h: the canvas gives way to the text console, which shows all output so far.
 void vgafx_page_leave_graphics();
 
-// Non-zero once a key, a click or a tap has reached the picture; it stays so.
+// From now on the canvas draws with these 256 colours (`rgb888` as on entering): the DAC changed.
+void vgafx_page_set_palette(const uint8_t* rgb888);
+
+// Non-zero while a key, a click or a tap that reached the picture waits in the page's keyboard
+// buffer, not yet taken.
 int vgafx_page_key_waiting();
+
+// Takes the oldest key from the page's keyboard buffer: its BIOS word (scan code << 8 | ASCII),
+// or -1 when none waits.
+int32_t vgafx_page_take_key();
 
 // Hands control to the browser until the events that are waiting (input, script calls, a frame
 // to paint) have run, then continues. Asynchronous: the program's stack is saved and restored.

@@ -25,8 +25,8 @@ ScreenFileTarget openScreenFile(const std::string& path) {
         return t;
     }
     const size_t slash = path.rfind('/');
-    t.temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                  ".vgafx-XXXXXX";
+    t.temporary =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".vgafx-XXXXXX";
     t.fd = mkstemp(t.temporary.data());
     if (t.fd < 0) {
         t.problem = writeErrorText(errno);

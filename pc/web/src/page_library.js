@@ -11,8 +11,14 @@ mergeInto(LibraryManager.library, {
   vgafx_page_leave_graphics: function () {
     Module.vgafxPage.leaveGraphics();
   },
+  vgafx_page_set_palette: function (rgb888) {
+    Module.vgafxPage.setPalette(HEAPU8.subarray(rgb888, rgb888 + 768));
+  },
   vgafx_page_key_waiting: function () {
     return Module.vgafxPage.keyWaiting() ? 1 : 0;
+  },
+  vgafx_page_take_key: function () {
+    return Module.vgafxPage.takeKey();
   },
   vgafx_page_encode_png__deps: ['malloc'],
   vgafx_page_encode_png: function (width, height, pixels, colors, colorBytes, across, down,

@@ -40,12 +40,11 @@ bool standardInputIsTerminal() {
     return false;
 }
 
-// A key, a click or a tap that reached the picture; it stays so.
+// A page has no standard input: its keys come through the canvas display.
 bool standardInputReady() {
-    return vgafx_page_key_waiting() != 0;
+    return false;
 }
 
-// The page hands over no bytes of input: its keys only say that one was pressed.
 size_t readStandardInput(uint8_t*, size_t, bool&) {
     return 0;
 }
