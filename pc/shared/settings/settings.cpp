@@ -71,7 +71,7 @@ std::string unfitProgramName(std::string_view name) {
         if (c == '/') return "has a slash";
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "has a control character";
     }
-    return {};
+    return fileNameFault(name);
 }
 
 namespace {

@@ -18,6 +18,10 @@
 
 namespace pc {
 
+std::string fileNameFault(std::string_view) {
+    return {};  // the browser makes any name fit the file a saved screen is downloaded as
+}
+
 // Settings about files and displays have no meaning in a page: each one set gets one line and
 // is ignored. The screen is saved from the page itself (F12).
 void dropUnsupportedSettings(Settings& s) {
