@@ -1,5 +1,6 @@
-# Installs vgafx.h, the host PC's headers and library, a CMake package (vgafx::vgafx) and a
-# pkg-config file. Everything is placed relative to the prefix, so an installed tree can be moved.
+# Installs vgafx.h and vgafx_fast.h, the host PC's headers and library, a CMake package
+# (vgafx::vgafx) and a pkg-config file. Everything is placed relative to the prefix, so an
+# installed tree can be moved.
 #
 # Headers go to <prefix>/include/vgafx rather than <prefix>/include: the PC's headers have
 # generic names (pc.h, conio.h) that must not shadow other packages' headers.
@@ -11,7 +12,8 @@ set(vgafx_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vgafx)
 set_target_properties(vgafx_pc PROPERTIES EXPORT_NAME pc)
 install(TARGETS vgafx vgafx_pc EXPORT vgafxTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/vgafx.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vgafx)
+install(FILES ${PROJECT_SOURCE_DIR}/include/vgafx.h ${PROJECT_SOURCE_DIR}/include/vgafx_fast.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vgafx)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/pc/shared/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vgafx
   FILES_MATCHING PATTERN "*.h")
 install(EXPORT vgafxTargets NAMESPACE vgafx:: DESTINATION ${vgafx_config_dir})

@@ -112,7 +112,7 @@ void runCalls(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    runCalls<shapes::LibraryForm<true>>(data, size);
-    runCalls<shapes::LibraryForm<false>>(data, size);
+    runCalls<shapes::LibraryForm<vgafx_detail::Form::Small>>(data, size);
+    runCalls<shapes::LibraryForm<vgafx_detail::Form::Fast>>(data, size);
     return 0;
 }

@@ -116,25 +116,25 @@ struct Library {
     }
 };
 
-// One form of the library's loops, the small one (kSmall) or the fast one, whichever this PC
-// would take: the host's tests run both, since a PC short of code space builds the small one.
-template <bool kSmall>
+// One form of the library's loops, Form::Small or Form::Fast, whichever this PC would take: the
+// host's tests run both, since a PC short of code space builds the small one.
+template <vgafx_detail::Form F>
 struct LibraryForm {
     static void putPixel(int16_t x, int16_t y, uint8_t color) { ::putPixel(x, y, color); }
     static void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color) {
-        vgafx_detail::line<kSmall>(x, y, x2, y2, color);
+        vgafx_detail::line<F>(x, y, x2, y2, color);
     }
     static void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
-        vgafx_detail::circle<kSmall>(x, y, radius, color);
+        vgafx_detail::circle<F>(x, y, radius, color);
     }
     static void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
-        vgafx_detail::outline<kSmall>(x, y, width, height, color);
+        vgafx_detail::outline<F>(x, y, width, height, color);
     }
     static void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
-        vgafx_detail::bar<kSmall>(x, y, width, height, color);
+        vgafx_detail::bar<F>(x, y, width, height, color);
     }
     static void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
-        vgafx_detail::span<kSmall>(x, y, width, color);
+        vgafx_detail::span<F>(x, y, width, color);
     }
 };
 

@@ -79,7 +79,7 @@ TEST(ClassicKeys, ThePeekLeavesTheKeyAndATakenKeyIsGone) {
     kit::Result r = probe({"peek"}, {{"VGAFX_KEYS", "Up"}});
     EXPECT_EQ(r.out, "4800 1 0\n") << r.err;
     r = probe({"peek"}, {{"VGAFX_KEYS", "q"}, {"VGAFX_KEY_AFTER", "40"}});
-    EXPECT_EQ(r.out, "none 1 113\n") << r.err;
+    EXPECT_EQ(r.out, "none 0 113\n") << r.err;
 
     // A second "press a key" waits for a second key: through a pipe that stays open, kbhit()
     // is 0 once the one key written has been taken.

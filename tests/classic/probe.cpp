@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
         char word[8];
         std::snprintf(word, sizeof word, "%04X", static_cast<unsigned>(r.x.ax));
         seen = (r.x.flags & 0x40) ? "none" : word;
-        seen += " " + std::to_string(kbhit() != 0) + " " + std::to_string(getch());
+        // The poll first, then the take: two statements, as the operands of + have no order.
+        const bool waiting = kbhit() != 0;
+        seen += " " + std::to_string(waiting) + " " + std::to_string(getch());
     } else if (what == "kbhit") {
         while (!kbhit()) {
         }

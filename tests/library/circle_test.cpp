@@ -8,6 +8,10 @@
 
 namespace {
 
+// The cases below, under each form of the library's loops.
+class Circles : public FormScreenTest {};
+INSTANTIATE_TEST_SUITE_P(Library, Circles, kBothForms, formName);
+
 struct Circle {
     int16_t x, y, radius;
 };
@@ -16,7 +20,7 @@ testing::Message describe(const Circle& c) {
     return testing::Message() << "drawCircle(" << c.x << ", " << c.y << ", " << c.radius << ")";
 }
 
-TEST_F(ScreenTest, SmallCirclesPaintTheHandListedPixels) {
+TEST_P(Circles, SmallCirclesPaintTheHandListedPixels) {
     struct Case {
         Circle circle;
         std::vector<model::Point> pixels;
@@ -40,7 +44,7 @@ TEST_F(ScreenTest, SmallCirclesPaintTheHandListedPixels) {
 }
 
 // Radius 10 walks i = 0 ... 7 with c = 10, 9, 9, 9, 9, 8, 8, 7, each point mirrored eight ways.
-TEST_F(ScreenTest, RadiusTenPaintsEightMirrorsOfTheListedSteps) {
+TEST_P(Circles, RadiusTenPaintsEightMirrorsOfTheListedSteps) {
     const int cs[8] = {10, 9, 9, 9, 9, 8, 8, 7};
     const int x = 100, y = 80;
     drawCircle(x, y, 10, 14);
@@ -142,7 +146,7 @@ bool paintedPixelsConnected(const std::span<const uint8_t> screen, model::Point 
 // Every radius the demo draws: each painted point lies on or inside the true circle and on its
 // outline (one pixel further out along the longer axis is outside), the eight arcs join into one
 // closed ring, and the whole screen is the model's.
-TEST_F(ScreenTest, CirclesOfTheDemosRadiiLieOnOrJustInsideTheTrueCircle) {
+TEST_P(Circles, CirclesOfTheDemosRadiiLieOnOrJustInsideTheTrueCircle) {
     const int x = 160, y = 100;
     for (int16_t r = 0; r <= 49; ++r) {
         SCOPED_TRACE(describe({x, y, r}));
@@ -166,7 +170,7 @@ TEST_F(ScreenTest, CirclesOfTheDemosRadiiLieOnOrJustInsideTheTrueCircle) {
     }
 }
 
-TEST_F(ScreenTest, RadiusMinusTwoAndBelowPaintNothing) {
+TEST_P(Circles, RadiusMinusTwoAndBelowPaintNothing) {
     for (const int16_t r : {-2, -3, -10, -47, -49, -1000, -32768}) {
         SCOPED_TRACE(describe({160, 100, r}));
         restart();
@@ -175,7 +179,7 @@ TEST_F(ScreenTest, RadiusMinusTwoAndBelowPaintNothing) {
     }
 }
 
-TEST_F(ScreenTest, CirclesAtTheCornersPaintOnlyTheirOnScreenQuarter) {
+TEST_P(Circles, CirclesAtTheCornersPaintOnlyTheirOnScreenQuarter) {
     const Circle circles[] = {
         {0, 0, 10},     {319, 0, 10}, {0, 199, 10}, {319, 199, 10}, {0, 0, 49},
         {319, 199, 49}, {0, 100, 30}, {160, 0, 30}, {230, 109, 29}, {142, 54, 47},
@@ -189,7 +193,7 @@ TEST_F(ScreenTest, CirclesAtTheCornersPaintOnlyTheirOnScreenQuarter) {
     }
 }
 
-TEST_F(ScreenTest, CircleCentredOnTheTopLeftCornerPaintsItsLowerRightQuarter) {
+TEST_P(Circles, CircleCentredOnTheTopLeftCornerPaintsItsLowerRightQuarter) {
     drawCircle(0, 0, 10, 8);
     const int cs[8] = {10, 9, 9, 9, 9, 8, 8, 7};
     for (int i = 0; i < 8; ++i) {
@@ -199,7 +203,7 @@ TEST_F(ScreenTest, CircleCentredOnTheTopLeftCornerPaintsItsLowerRightQuarter) {
     expectScreen();
 }
 
-TEST_F(ScreenTest, HugeCirclesPlotOnlyTheirTruePoints) {
+TEST_P(Circles, HugeCirclesPlotOnlyTheirTruePoints) {
     const Circle circles[] = {
         {160, 100, 200},      {0, 0, 32767},      {160, 100, 32767},      {-32768, -32768, 32767},
         {100, -32768, 32767}, {160, 100, -32768}, {-32768, 32767, 32767}, {32767, 32767, 32767},
@@ -221,7 +225,7 @@ TEST_F(ScreenTest, HugeCirclesPlotOnlyTheirTruePoints) {
 }
 
 // Radii and centres far outside what the demo draws, whose arcs cross the screen.
-TEST_F(ScreenTest, FarCirclesCrossingTheScreenMatchTheModel) {
+TEST_P(Circles, FarCirclesCrossingTheScreenMatchTheModel) {
     const Circle circles[] = {
         {-100, 100, 150},     {32767, 100, 32607}, {-32608, 100, 32767},
         {100, -32700, 32767}, {200, 32000, 31900}, {-20000, -20000, 28400},

@@ -30,7 +30,7 @@ using shapes::Shape;
 // Form::Small and Form::Fast choose the library's small or fast loops, as a PC short of code
 // space or one with room builds them.
 enum class Table { Filled, BeforeInit };
-enum class Form { Small, Fast };
+using vgafx_detail::Form;
 template <class Library>
 void expectFormSameAsModel(const std::vector<Shape>& shapes, Table table) {
     auto model = std::make_unique<model::Screen>();
@@ -64,9 +64,9 @@ void expectFormSameAsModel(const std::vector<Shape>& shapes, Table table) {
 
 void expectSameAsModel(const std::vector<Shape>& shapes, Table table, Form form) {
     if (form == Form::Small)
-        expectFormSameAsModel<shapes::LibraryForm<true>>(shapes, table);
+        expectFormSameAsModel<shapes::LibraryForm<Form::Small>>(shapes, table);
     else
-        expectFormSameAsModel<shapes::LibraryForm<false>>(shapes, table);
+        expectFormSameAsModel<shapes::LibraryForm<Form::Fast>>(shapes, table);
 }
 
 // Coordinates and sizes at which clipping and 16-bit arithmetic change their course.

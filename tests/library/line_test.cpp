@@ -8,6 +8,10 @@
 
 namespace {
 
+// The cases below, under each form of the library's loops.
+class Lines : public FormScreenTest {};
+INSTANTIATE_TEST_SUITE_P(Library, Lines, kBothForms, formName);
+
 struct Line {
     int16_t x, y, x2, y2;
 };
@@ -17,7 +21,7 @@ testing::Message describe(const Line& l) {
                               << ")";
 }
 
-TEST_F(ScreenTest, LinesPaintTheHandListedPixels) {
+TEST_P(Lines, LinesPaintTheHandListedPixels) {
     struct Case {
         Line line;
         std::vector<model::Point> pixels;
@@ -51,7 +55,7 @@ TEST_F(ScreenTest, LinesPaintTheHandListedPixels) {
 
 // Lines in every octant, on the axes, on the diagonals and corner to corner: each paints
 // max(|dx|, |dy|) + 1 distinct pixels, both end points among them, each nearest to the ideal line.
-TEST_F(ScreenTest, LinesPaintOneDistinctPixelPerStepAlongTheLongerAxis) {
+TEST_P(Lines, LinesPaintOneDistinctPixelPerStepAlongTheLongerAxis) {
     const Line lines[] = {
         {160, 100, 200, 110}, {160, 100, 170, 140}, {160, 100, 150, 140}, {160, 100, 120, 110},
         {160, 100, 120, 90},  {160, 100, 150, 60},  {160, 100, 170, 60},  {160, 100, 200, 90},
@@ -73,7 +77,7 @@ TEST_F(ScreenTest, LinesPaintOneDistinctPixelPerStepAlongTheLongerAxis) {
     }
 }
 
-TEST_F(ScreenTest, LinesPartlyOffTheScreenPaintOnlyTheirOnScreenPixels) {
+TEST_P(Lines, LinesPartlyOffTheScreenPaintOnlyTheirOnScreenPixels) {
     struct Case {
         Line line;
         int x0, y0, x1, y1;  // the on-screen part, a row, column or (for the diagonal) nothing
@@ -106,7 +110,7 @@ TEST_F(ScreenTest, LinesPartlyOffTheScreenPaintOnlyTheirOnScreenPixels) {
     }
 }
 
-TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
+TEST_P(Lines, LinesWhollyOffTheScreenPaintNothing) {
     const Line lines[] = {
         {-50, -50, -10, -1},
         {320, 0, 400, 199},
@@ -136,7 +140,7 @@ TEST_F(ScreenTest, LinesWhollyOffTheScreenPaintNothing) {
 
 // Lines with near or far-off end points whose true course crosses or passes the screen, drawn
 // both ways.
-TEST_F(ScreenTest, LinesPartlyOffTheScreenMatchTheClippedIdealLine) {
+TEST_P(Lines, LinesPartlyOffTheScreenMatchTheClippedIdealLine) {
     const Line lines[] = {
         {-100, -50, 400, 250},
         {-40, 150, 200, -90},
@@ -168,7 +172,7 @@ TEST_F(ScreenTest, LinesPartlyOffTheScreenMatchTheClippedIdealLine) {
 
 // Every pair of points from a grid of edge, off-by-one and far-off coordinates: lines that enter
 // and leave through every side, run along the edges, or miss the screen, drawn both ways.
-TEST_F(ScreenTest, LinesBetweenEdgeAndFarPointsMatchTheIdealLine) {
+TEST_P(Lines, LinesBetweenEdgeAndFarPointsMatchTheIdealLine) {
     const int16_t xs[] = {-32768, -1, 0, 160, 319, 320, 32767};
     const int16_t ys[] = {-32768, -1, 0, 100, 199, 200, 32767};
     std::vector<model::Point> points;

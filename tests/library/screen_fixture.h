@@ -1,5 +1,6 @@
 // A fixture that enters mode 13h and compares the whole segment with an expectation: a
-// hand-made one or one painted by the ideal model.
+// hand-made one or one painted by the ideal model; and the same fixture for either form of the
+// library's loops.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +8,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "models/beyond_screen.h"
 #include "models/ideal.h"
 #include "models/screen.h"
+#include "models/shape.h"
 #include "vgafx.h"
 
 class ScreenTest : public ::testing::Test {
@@ -66,3 +69,42 @@ class ScreenTest : public ::testing::Test {
 
     model::Screen expected;
 };
+
+// The fixture with one form of the library's loops as the test's parameter. Its drawLine,
+// horizLine, drawRect, drawBar and drawCircle hide the public functions in a test's body, so that
+// each hand-listed table of cases runs under both forms: the small ones a PC short of code space
+// builds, and the fast ones the host builds.
+class FormScreenTest : public ScreenTest, public ::testing::WithParamInterface<vgafx_detail::Form> {
+  protected:
+    static void drawLine(int16_t x, int16_t y, int16_t x2, int16_t y2, uint8_t color) {
+        inForm([=](auto library) { library.drawLine(x, y, x2, y2, color); });
+    }
+    static void horizLine(int16_t x, int16_t y, int16_t width, uint8_t color) {
+        inForm([=](auto library) { library.horizLine(x, y, width, color); });
+    }
+    static void drawRect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+        inForm([=](auto library) { library.drawRect(x, y, width, height, color); });
+    }
+    static void drawBar(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t color) {
+        inForm([=](auto library) { library.drawBar(x, y, width, height, color); });
+    }
+    static void drawCircle(int16_t x, int16_t y, int16_t radius, uint8_t color) {
+        inForm([=](auto library) { library.drawCircle(x, y, radius, color); });
+    }
+
+  private:
+    template <class Call>
+    static void inForm(Call call) {
+        if (GetParam() == vgafx_detail::Form::Small)
+            call(shapes::LibraryForm<vgafx_detail::Form::Small>{});
+        else
+            call(shapes::LibraryForm<vgafx_detail::Form::Fast>{});
+    }
+};
+
+// Both forms, for INSTANTIATE_TEST_SUITE_P, and the name of each in the tests' names.
+inline const auto kBothForms =
+    ::testing::Values(vgafx_detail::Form::Small, vgafx_detail::Form::Fast);
+inline std::string formName(const ::testing::TestParamInfo<vgafx_detail::Form>& info) {
+    return info.param == vgafx_detail::Form::Small ? "small" : "fast";
+}

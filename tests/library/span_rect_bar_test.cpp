@@ -6,6 +6,10 @@
 
 namespace {
 
+// The cases below, under each form of the library's loops.
+class SpansOutlinesBars : public FormScreenTest {};
+INSTANTIATE_TEST_SUITE_P(Library, SpansOutlinesBars, kBothForms, formName);
+
 // A block of columns x0 ... x1 and rows y0 ... y1; `none` for nothing at all.
 struct Block {
     int x0, y0, x1, y1;
@@ -19,7 +23,7 @@ void paint(model::Screen& s, const Block& b, uint8_t color) {
     }
 }
 
-TEST_F(ScreenTest, SpansPaintColumnsFromXRightwardsClippedAtTheRightEdge) {
+TEST_P(SpansOutlinesBars, SpansPaintColumnsFromXRightwardsClippedAtTheRightEdge) {
     struct Case {
         int16_t x, y, width;
         Block painted;
@@ -56,7 +60,7 @@ TEST_F(ScreenTest, SpansPaintColumnsFromXRightwardsClippedAtTheRightEdge) {
 }
 
 // Arguments the demo never passes still stay on the screen and inside their row.
-TEST_F(ScreenTest, SpansOutsideTheCallersRangeStayInsideTheirRow) {
+TEST_P(SpansOutlinesBars, SpansOutsideTheCallersRangeStayInsideTheirRow) {
     struct Case {
         int16_t x, y, width;
         Block painted;
@@ -99,7 +103,7 @@ testing::Message describe(const char* name, const Box& b) {
                               << b.height << ")";
 }
 
-TEST_F(ScreenTest, OutlinesAreWidthPlusOneByHeightPlusOnePixels) {
+TEST_P(SpansOutlinesBars, OutlinesAreWidthPlusOneByHeightPlusOnePixels) {
     struct Case {
         Box box;
         Block parts[4];  // top edge, bottom edge, left side, right side, as painted
@@ -147,7 +151,7 @@ TEST_F(ScreenTest, OutlinesAreWidthPlusOneByHeightPlusOnePixels) {
     }
 }
 
-TEST_F(ScreenTest, BarsAreWidthByHeightPixels) {
+TEST_P(SpansOutlinesBars, BarsAreWidthByHeightPixels) {
     struct Case {
         Box box;
         Block painted;
@@ -191,7 +195,7 @@ TEST_F(ScreenTest, BarsAreWidthByHeightPixels) {
 
 // For the same arguments the bar is one row and one column smaller than the outline, so the
 // outline drawn over it frames it exactly.
-TEST_F(ScreenTest, OutlineFramesTheBarOfTheSameArguments) {
+TEST_P(SpansOutlinesBars, OutlineFramesTheBarOfTheSameArguments) {
     drawBar(100, 60, 12, 7, 3);
     drawRect(100, 60, 12, 7, 4);
     paint(expected, {100, 60, 112, 67}, 4);

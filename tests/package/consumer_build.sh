@@ -13,7 +13,7 @@ cmake --install "$build_dir" --prefix "$work/staged" >"$work/install.log"
 mv "$work/staged" "$work/moved"
 prefix=$work/moved
 
-for f in include/vgafx/vgafx.h include/vgafx/pc.h include/vgafx/conio.h \
+for f in include/vgafx/vgafx.h include/vgafx/vgafx_fast.h include/vgafx/pc.h include/vgafx/conio.h \
          lib/cmake/vgafx/vgafxConfig.cmake lib/cmake/vgafx/vgafxConfigVersion.cmake \
          lib/pkgconfig/vgafx.pc lib/libvgafx_pc.a; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }

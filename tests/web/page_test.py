@@ -906,9 +906,64 @@ def cannot_run(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+PLAYER_FILES = {"player.css", "noscript.css", "player.js", "player_keys.js", "player_screen.js",
+                "screen_png.js", "favicon.svg", "pako_deflate.min.js"}
+
+
+def site(ctx):
+    """The web site (PAGE_FOLDER is the site's folder): its index has a card for PIXSHOW and for
+    each other program, each with its poster (the host's screenshot) and a link to its page,
+    which runs under the strict policy; the docs' pictures load; and the folder holds nothing
+    but what the index and the pages fetch."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.server.url + "index.html")
+        cards = browser.evaluate("""Array.from(document.querySelectorAll('#programs a'))
+            .map((a) => [a.getAttribute('href'), a.querySelector('img').getAttribute('src'),
+                         a.querySelector('img').naturalWidth, a.textContent.trim()])""")
+        pictures = browser.evaluate("""Array.from(document.querySelectorAll('#pictures img'))
+            .map((img) => [img.getAttribute('src'), img.complete && img.naturalWidth > 0])""")
+        no_violations(browser)
+        names = [href[:-len(".html")] for href, _, _, _ in cards]
+        assert "pixshow" in names and len(names) >= 2, f"the index lists {names}"
+        for (href, poster, width, text), name in zip(cards, names):
+            assert poster == f"{name}-poster.png" and width == 320, (href, poster, width)
+            assert text.startswith(name.upper()), text
+            with open(os.path.join(ctx.page_folder, poster), "rb") as f:
+                assert harness.read_png(f.read())[2] == 1, f"{poster} is not the host's PNG"
+        with open(os.path.join(ctx.page_folder, "pixshow-poster.png"), "rb") as f:
+            assert harness.read_png(f.read())[4] == ctx.reference.screen(10000), \
+                "PIXSHOW's poster is not its screen after 10 000 passes"
+        for name in names:
+            browser.open(ctx.server.url + f"{name}.html")
+            browser.wait_for(RUNNING, 20)
+            no_violations(browser)
+            print(f"{name}.html runs")
+        browser.open(ctx.server.url + "index.html")
+        browser.evaluate("""Promise.all(Array.from(document.querySelectorAll('#pictures img'))
+            .map((img) => img.decode()))""")
+        pictures = browser.evaluate("""Array.from(document.querySelectorAll('#pictures img'))
+            .map((img) => [img.getAttribute('src'), img.naturalWidth > 0])""")
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
+        wanted = sorted("docs/" + f for f in os.listdir(docs) if f.endswith((".png", ".gif")))
+        assert sorted(src for src, _ in pictures) == wanted, pictures
+        assert all(shown for _, shown in pictures), f"pictures that do not load: {pictures}"
+    finally:
+        browser.close()
+    expected = {"index.html", "site.css"} | PLAYER_FILES | set(wanted)
+    for name in names:
+        expected |= {f"{name}.html", f"{name}.js", f"{name}.wasm", f"{name}-poster.png"}
+    present = {os.path.relpath(os.path.join(folder, f), ctx.page_folder)
+               for folder, _, files in os.walk(ctx.page_folder) for f in files}
+    assert present == expected, (f"not fetched by any page: {sorted(present - expected)}; "
+                                 f"missing: {sorted(expected - present)}")
+    print(f"the index: {', '.join(names)}, {len(pictures)} pictures; the folder holds "
+          f"{len(present)} files, all of them fetched by the index or a page")
+
+
 CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, loading_key, png_save,
                                  restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
-                                 cannot_run)}
+                                 cannot_run, site)}
 
 
 def main():
