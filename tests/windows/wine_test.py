@@ -20,8 +20,10 @@ CASE, EXE, HOST, PREFIX, ROOT = sys.argv[1:6]
 GOLDEN = os.path.join(ROOT, "tests", "runs", "golden")
 DOCS = os.path.join(ROOT, "docs")
 WINE = {"WINEPREFIX": PREFIX, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
-# Resizes and closes a window the Windows way (tools/window_tool.cpp, built beside the exe).
+# Resizes and closes a window the Windows way, and gives a program a Windows pipe as its standard
+# input (tools/, built beside the exe).
 TOOL = os.path.join(os.path.dirname(EXE), "tests", "windows", "tools", "window_tool.exe")
+FEEDER = os.path.join(os.path.dirname(EXE), "tests", "windows", "tools", "pipe_feeder.exe")
 MAKE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine_prefix.sh")
 # The tests read the program's output as text, so Windows' CR LF line ends arrive as LF.
 BANNER = harness.BANNER
@@ -115,6 +117,16 @@ def test_input_at_its_end(folder):
             assert read(os.path.join(folder, "end.dump")) == read(
                 os.path.join(GOLDEN, "after-1-pass.bin")), f"{name}: not one pass"
     os.close(read_end)
+    # Wine cannot look into a pipe from a Linux shell (it counts as at its end, as a file does),
+    # but a pipe a Windows program makes is one: open and silent it is no key; a line written
+    # into it, or its end, is.
+    for how in ("write", "close"):
+        result = launch.run("wine", FEEDER, "1500", how, "Z:" + EXE.replace("/", "\\"),
+                            cwd=folder, **WINE, VGAFX_DISPLAY="none")
+        assert result.returncode == 0 and result.stdout == BANNER, \
+            f"{how}: status {result.returncode}, {result.stderr}"
+        ended = int(result.stderr.split("ended after ")[1].split()[0])
+        assert 1400 <= ended < 6000, f"a pipe that is silent for 1.5 s, then {how}: {ended} ms"
 
 
 # --- settings ----------------------------------------------------------------------------
