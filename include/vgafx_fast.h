@@ -1,11 +1,14 @@
 // vgafx_fast.h: the fast forms of vgafx.h's drawing loops, for a PC with room for code.
 //
-// What they cost and what they need. On the host a pass of the demo takes about 1.6 x longer in
-// the small forms than in these (build/bench/vgafx_bench, demo.pass); they are larger, and
-// PIXSHOW.COM, which has to fit 6 KiB, could not hold them. They need 64-bit division of the
-// toolchain: a line that starts off the screen finds its first pixel on it with 64-bit quotients,
-// which g++ -m16 leaves to __divdi3, a routine the DOS program does not link (pc::kSmallCode =
-// false on DOS fails to link on it). They compute row starts as y * 320, so they hold only once
+// What they cost and what they need. On the host the small forms take about 1.5 x as long as
+// these for a pass of the demo drawn again and again, 1.35 x for passes drawn once, and 1.76 x
+// the instructions (3650 against 2064 a pass; bench/vgafx_bench and bench/instruction-counts
+// with pc::kSmallCode set to true). These are larger: PIXSHOW.COM built with them would take
+// 21808 bytes before any 64-bit division is added, against 5980 with the small forms and its
+// limit of 6 KiB. And they need 64-bit division of the toolchain: a line that starts off the
+// screen finds its first pixel on it with 64-bit quotients, which g++ -m16 leaves to libgcc's
+// __divdi3 and __divmoddi4, and the DOS program links no libgcc: pc::kSmallCode = false on DOS
+// fails to link on __divdi3. They compute row starts as y * 320, so they hold only once
 // initVgafx has filled offsetTable; vgafx_detail::inForm takes them only then.
 //
 // vgafx.h includes this header after the machinery both forms share, and its choice between the
@@ -326,12 +329,11 @@ inline void outline(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t
 }
 
 // drawBar: the columns and rows clipped once, then the rows filled by a loop picked once for
-// their width. A width of 0 or less leaves no columns anyway; tested on its own as well, the bar
-// takes 5 % less time on calls the CPU has not seen (g++ 12).
+// their width.
 inline void bar(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t color) {
     const Range rows = clip(y, height, kHeight);
     const Range columns = clip(x, width, kWidth);
-    if (rows.empty() || width <= 0 || columns.empty()) return;
+    if (rows.empty() || columns.empty()) return;
     fillRows(rowStart<Form::Fast>(rows.first) + columns.first,
              rowStart<Form::Fast>(rows.end - 1) + columns.first, columns.count(), color);
 }

@@ -231,9 +231,11 @@ def test_signals_while_asking(pixshow):
         t.proc.send_signal(sig)
         status = t.proc.wait(timeout=5)
         mode = termios.tcgetattr(t.slave)
-        t.finish(keep_input=True)
+        stderr = t.finish(keep_input=True)
         t.left_for_shell()
-        assert status == -sig, f"signal {sig}: exit status {status}"
+        # A sanitizer's own fault handler, called after the mode is back, ends with status 1.
+        by_sanitizer = sig == signal.SIGSEGV and status == 1 and "Sanitizer" in stderr
+        assert status == -sig or by_sanitizer, f"signal {sig}: exit status {status}"
         assert mode == t.mode_before, \
             f"signal {sig}: the terminal's mode is not restored (local flags {mode[3]:#x}, " \
             f"were {t.mode_before[3]:#x})"

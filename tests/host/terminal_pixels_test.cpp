@@ -109,28 +109,28 @@ TEST(TerminalChoiceRules, ForcedChoicesAreTakenOnlyWhenTheTerminalAllows) {
     struct Case {
         const TerminalAnswers& answers;
         bool cellSizeKnown;
-        const char* forced;
+        std::optional<G> forced;
         G expected;
         bool refused;
     };
     const Case cases[] = {
-        {kitty, true, "", G::kKitty, false},
-        {both, true, "", G::kKitty, false},
-        {both, true, "sixel", G::kSixel, false},
-        {sixel, true, "", G::kSixel, false},
-        {fewRegisters, true, "", G::kBlocks, false},
-        {fewRegisters, true, "sixel", G::kBlocks, true},
-        {neither, true, "", G::kBlocks, false},
-        {neither, true, "kitty", G::kBlocks, true},
-        {sixel, true, "kitty", G::kSixel, true},
-        {kitty, false, "", G::kBlocks, false},  // no pixel size: no picture can be placed
-        {kitty, false, "kitty", G::kBlocks, true},
-        {both, true, "blocks", G::kBlocks, false},
+        {kitty, true, std::nullopt, G::kKitty, false},
+        {both, true, std::nullopt, G::kKitty, false},
+        {both, true, G::kSixel, G::kSixel, false},
+        {sixel, true, std::nullopt, G::kSixel, false},
+        {fewRegisters, true, std::nullopt, G::kBlocks, false},
+        {fewRegisters, true, G::kSixel, G::kBlocks, true},
+        {neither, true, std::nullopt, G::kBlocks, false},
+        {neither, true, G::kKitty, G::kBlocks, true},
+        {sixel, true, G::kKitty, G::kSixel, true},
+        {kitty, false, std::nullopt, G::kBlocks, false},  // no pixel size: no picture can be placed
+        {kitty, false, G::kKitty, G::kBlocks, true},
+        {both, true, G::kBlocks, G::kBlocks, false},
     };
     for (const Case& c : cases) {
         std::string why;
         EXPECT_EQ(chooseGraphics(c.answers, c.cellSizeKnown, c.forced, why), c.expected)
-            << "forced \"" << c.forced << "\"";
+            << "forced \"" << (c.forced ? graphicsName(*c.forced) : "") << "\"";
         EXPECT_EQ(!why.empty(), c.refused) << why;
     }
 }

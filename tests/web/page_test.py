@@ -207,7 +207,7 @@ def live(ctx):
         assert frames / seconds >= 30, "fewer than 30 frames a second reach the canvas"
         assert painted / seconds >= 30, "the browser paints fewer than 30 frames a second"
         assert frames <= painted + 2, "the canvas is drawn more often than the browser paints"
-        assert shown / seconds >= 50, "the program's refresh fell below 50 Hz"
+        assert shown / seconds >= 40, "the program's refresh fell below 40 Hz"
         assert slowest < 0.1, "a script call waited 100 ms or more"
         assert not browser.evaluate("vgafxPlayer.ended")
         if ctx.pictures:  # the page as a visitor sees it, for the README

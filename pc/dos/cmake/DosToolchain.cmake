@@ -12,6 +12,8 @@
 #                               Warnings are errors with VGAFX_WERROR, and the warning options
 #                               of CMAKE_CXX_FLAGS (CXXFLAGS=-Werror) apply here too: they mean
 #                               the same for real-mode code, the build's other flags do not.
+#   vgafx_add_dos_program(...)  the same for a program on vgafx, with the runtime and the
+#                               library brought in (below).
 
 # Variables come first: they belong to the scope of each includer, the functions are global.
 get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -38,12 +40,14 @@ set(VGAFX_DOS_CXX_FLAGS
   -Wall -Wextra -Wpedantic)
 set(VGAFX_DOS_ASM_FLAGS -m16)
 
-# The DOS PC every program links: start-up code first, then the runtime.
+# The DOS PC every program links: start-up code first, then the runtime; and the library.
 set(VGAFX_DOS_INCLUDE_DIR ${VGAFX_DOS_DIR}/include)
+get_filename_component(VGAFX_LIBRARY_INCLUDE_DIR ${VGAFX_DOS_DIR}/../../include ABSOLUTE)
 set(VGAFX_DOS_RUNTIME_SOURCES "")
-foreach(name crt0.S delay.cpp format.cpp keyboard.cpp machine.cpp memory.cpp printf.cpp puts.cpp
-        report.cpp screen_files.cpp settings.cpp standard_output.cpp stdlib.cpp strings.cpp
-        video_mode.cpp)
+foreach(name crt0.S delay.cpp format.cpp getch.cpp int86.cpp interrupt.S
+        key_script.cpp keyboard.cpp machine.cpp memory.cpp palette_dump.cpp port_io.cpp printf.cpp
+        puts.cpp report.cpp screen_files.cpp settings.cpp standard_output.cpp stdlib.cpp
+        strings.cpp video_mode.cpp)
   list(APPEND VGAFX_DOS_RUNTIME_SOURCES ${VGAFX_DOS_DIR}/src/${name})
 endforeach()
 # What every PC shares: the parser of whole-number settings and the words of their messages.
@@ -93,6 +97,7 @@ endfunction()
 function(vgafx_add_com target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "SOURCES;INCLUDE_DIRECTORIES;COMPILE_OPTIONS")
   set(objects "")
+  set(library_objects "")
   set(includes "")
   foreach(dir IN LISTS arg_INCLUDE_DIRECTORIES)
     list(APPEND includes -I${dir})
@@ -123,8 +128,26 @@ function(vgafx_add_com target)
       DEPFILE ${object}.d
       COMMENT "Compiling ${name} for real mode"
       VERBATIM)
-    list(APPEND objects ${object})
+    # The runtime past its start-up code is a library: the linker takes from it only the
+    # objects the program needs, so the parts of a facility it never calls stay out even where
+    # other parts reach them through weak symbols.
+    if(source IN_LIST VGAFX_DOS_RUNTIME_SOURCES AND NOT name STREQUAL "crt0.S")
+      list(APPEND library_objects ${object})
+    else()
+      list(APPEND objects ${object})
+    endif()
   endforeach()
+  set(library ${objdir}/runtime.a)
+  if(library_objects)
+    add_custom_command(
+      OUTPUT ${library}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${library}
+      COMMAND ${CMAKE_AR} qc ${library} ${library_objects}
+      DEPENDS ${library_objects}
+      COMMENT "Archiving the DOS runtime for ${target}"
+      VERBATIM)
+    list(APPEND objects ${library})
+  endif()
   get_filename_component(stem ${arg_OUTPUT} NAME_WE)
   set(elf ${objdir}/${stem}.elf)
   set(script ${VGAFX_DOS_DIR}/com.ld)
@@ -138,4 +161,27 @@ function(vgafx_add_com target)
     COMMENT "Linking ${stem}.COM"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${arg_OUTPUT})
+endfunction()
+
+# vgafx_add_dos_program(<target> SOURCES <src>... [OUTPUT <file.COM>])
+#   builds a program on vgafx as a .COM for DOS: the program's own sources with the DOS PC's
+#   runtime, of which only what the program uses is linked, and vgafx.h on the include path.
+#   OUTPUT defaults to the target's name in capitals with .COM (DOS names have at most 8
+#   characters before the dot), in the current binary folder. Nothing is built, with one line
+#   saying why, where the compiler makes no real-mode code.
+function(vgafx_add_dos_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "SOURCES")
+  vgafx_find_dos_toolchain()
+  if(NOT VGAFX_DOS_TOOLCHAIN)
+    message(STATUS "${target}: no DOS .COM is built: ${VGAFX_DOS_TOOLCHAIN_WHY}")
+    return()
+  endif()
+  if(NOT arg_OUTPUT)
+    string(TOUPPER ${target} name)
+    set(arg_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM)
+  endif()
+  vgafx_add_com(${target}
+    OUTPUT ${arg_OUTPUT}
+    SOURCES ${VGAFX_DOS_RUNTIME_SOURCES} ${arg_SOURCES}
+    INCLUDE_DIRECTORIES ${VGAFX_DOS_INCLUDE_DIR} ${VGAFX_LIBRARY_INCLUDE_DIR})
 endfunction()

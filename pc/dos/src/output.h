@@ -1,5 +1,5 @@
 // What the DOS PC writes through DOS handles (INT 21h AH=40h): its messages on standard error and
-// the screen dump.
+// the files of the screen.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,9 @@ template <typename... Parts>
     reportLine(list);
 }
 
-// Writes the 64000 bytes of the screen to path. A failure removes the file, gets one line and
-// makes the exit status 1.
+// Writes the 64000 bytes of the screen to path (VGAFX_DUMP), and the DAC's 768 bytes
+// (VGAFX_PALETTE_DUMP). A failure removes the file, gets one line and makes the exit status 1.
 void writeDump(const char* path);
+void writePaletteFile(const char* path, const uint8_t (&registers)[768]);
 
 }  // namespace pc::dos

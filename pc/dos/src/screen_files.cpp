@@ -1,4 +1,5 @@
-// VGAFX_DUMP: the 64000 bytes of the screen, written straight from segment A000h.
+// The files of the screen: VGAFX_DUMP, the 64000 bytes written straight from segment A000h, and
+// any other bytes a setting names (VGAFX_PALETTE_DUMP, the DAC's 768).
 #include "machine.h"
 #include "output.h"
 #include "services.h"
@@ -38,9 +39,11 @@ const char* decimal(uint16_t value, char (&digits)[6]) {
     return p;
 }
 
-// One line for a dump that was not written, with the words for code, or its number where the
-// table has none; the exit status becomes 1.
-void reportFailure(const char* path, uint16_t code) {
+// One line for a file that was not written, with the words for code, or its number where the
+// table has none; the exit status becomes 1. Inline, like the writing below, so that the screen
+// dump's copy, the one every program links, has its setting's words as one text.
+[[gnu::always_inline]] inline void reportFailure(const char* cannotWrite, const char* path,
+                                                 uint16_t code) {
     machine.fileFailed = true;
     const char* words = kErrorWords;
     while (*words != '\0' && static_cast<uint8_t>(*words) != code) {
@@ -55,22 +58,33 @@ void reportFailure(const char* path, uint16_t code) {
         before = "DOS error ";
         words = decimal(code, digits);
     }
-    reportProblem("cannot write VGAFX_DUMP=\"", path, "\": ", before, words);
+    reportProblem(cannotWrite, path, "\": ", before, words);
+}
+
+// Writes count bytes from segment:offset to path; cannotWrite begins the line of a failure.
+[[gnu::always_inline]] inline void writeFile(const char* cannotWrite, const char* path,
+                                             uint16_t segment, uint16_t offset, uint16_t count) {
+    uint16_t error = 0;
+    const uint16_t handle = int21(0x3C00, 0, 0, nearAddress(path), error);  // no attributes
+    if (error == 0) {
+        const uint16_t written = writeFar(handle, segment, offset, count, error);
+        int21(0x3E00, handle, 0, 0, error);
+        if (error == 0 && written == count) return;
+        if (error == 0) error = kDiskFull;
+        int21(0x4100, 0, 0, nearAddress(path));  // delete the partial file
+    }
+    reportFailure(cannotWrite, path, error);
 }
 
 }  // namespace
 
 void writeDump(const char* path) {
-    uint16_t error = 0;
-    const uint16_t handle = int21(0x3C00, 0, 0, nearAddress(path), error);  // no attributes
-    if (error == 0) {
-        const uint16_t written = writeFar(handle, kVideoSegment, 0, kScreenBytes, error);
-        int21(0x3E00, handle, 0, 0, error);
-        if (error == 0 && written == kScreenBytes) return;
-        if (error == 0) error = kDiskFull;
-        int21(0x4100, 0, 0, nearAddress(path));  // delete the partial file
-    }
-    reportFailure(path, error);
+    writeFile("cannot write VGAFX_DUMP=\"", path, kVideoSegment, 0, kScreenBytes);
+}
+
+void writePaletteFile(const char* path, const uint8_t (&registers)[768]) {
+    writeFile("cannot write VGAFX_PALETTE_DUMP=\"", path, dataSegment(), nearAddress(registers),
+              sizeof registers);
 }
 
 }  // namespace pc::dos

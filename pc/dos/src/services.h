@@ -17,6 +17,13 @@ inline uint16_t nearAddress(const void* p) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
+// The program's own segment, which DS holds.
+inline uint16_t dataSegment() {
+    uint16_t ds;
+    asm("movw %%ds, %0" : "=r"(ds));
+    return ds;
+}
+
 // INT 21h with AX, BX, CX and DX as given; DS and ES are those of the program. Returns AX. DOS
 // sets the carry flag on an error, with the error code in AX: then error is set to the code too
 // (and left as it was otherwise), so that a run of calls can be checked once at its end.
@@ -46,8 +53,8 @@ inline uint16_t int21(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx
 
 // INT 21h AH=40h, write CX bytes from segment:offset to a handle, DS switched for the call;
 // returns the number of bytes written, and sets error as int21 does.
-inline uint16_t writeFar(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count,
-                         uint16_t& error) {
+[[gnu::always_inline]] inline uint16_t writeFar(uint16_t handle, uint16_t segment, uint16_t offset,
+                                                uint16_t count, uint16_t& error) {
     uint16_t ax = 0x4000;
     asm volatile(
         "pushw %%ds\n\t"
@@ -91,6 +98,44 @@ inline bool biosWait(uint32_t microseconds) {
           "d"(static_cast<uint16_t>(microseconds)), [video] "r"(kVideoSegment)
         : "memory");
     return !failed;
+}
+
+// INT 16h AH=01h: whether a key is in the BIOS keyboard buffer (the zero flag clear).
+inline bool biosKeyWaiting() {
+    bool none;
+    asm volatile(
+        "int $0x16\n\t"
+        "movw %w[video], %%fs"
+        : "=@ccz"(none)
+        : "a"(uint16_t{0x0100}), [video] "r"(kVideoSegment)
+        : "memory");
+    return !none;
+}
+
+// INT 16h AH=00h: takes the key at the head of the BIOS keyboard buffer, waiting for one: AH its
+// scan code, AL its ASCII code.
+inline uint16_t biosTakeKey() {
+    uint16_t ax = 0x0000;
+    asm volatile(
+        "int $0x16\n\t"
+        "movw %w[video], %%fs"
+        : "+a"(ax)
+        : [video] "r"(kVideoSegment)
+        : "memory", "cc");
+    return ax;
+}
+
+// INT 16h AH=05h: puts a key (CH scan code, CL ASCII code) at the tail of the BIOS keyboard
+// buffer, as if typed; false when the buffer is full.
+inline bool biosStoreKey(uint16_t key) {
+    uint16_t ax = 0x0500;
+    asm volatile(
+        "int $0x16\n\t"
+        "movw %w[video], %%fs"
+        : "+a"(ax)
+        : "c"(key), [video] "r"(kVideoSegment)
+        : "memory", "cc");
+    return (ax & 0xFF) == 0;
 }
 
 // The BIOS tick count, 18.2 a second: the dword at 0040:006Ch, read through GS.

@@ -27,13 +27,7 @@ static_assert(__builtin_offsetof(ProgramSegmentPrefix, environment) == 0x2C,
 extern "C" const pc::dos::ProgramSegmentPrefix programSegmentPrefix;
 
 namespace pc::dos {
-namespace {
 
-// An environment block is at most 32 KiB.
-constexpr uint16_t kEnvironmentLimit = 0x8000;
-
-// If the string at offset starts with name (which includes the "="), the offset of its value;
-// otherwise 0, which is never the offset of a value.
 uint16_t valueOffset(uint16_t segment, uint16_t offset, const char* name) {
     for (; *name != '\0'; ++name, ++offset) {
         if (offset >= kEnvironmentLimit || farByte(segment, offset) != *name) return 0;
@@ -41,8 +35,6 @@ uint16_t valueOffset(uint16_t segment, uint16_t offset, const char* name) {
     return offset;
 }
 
-// Copies the value at offset into out (kPathBytes long) and returns its length; kPathBytes when
-// it does not fit, in which case out holds its start.
 uint16_t copyValue(uint16_t segment, uint16_t offset, char* out) {
     for (uint16_t i = 0; i < kPathBytes; ++i, ++offset) {
         out[i] = offset < kEnvironmentLimit ? static_cast<char>(farByte(segment, offset)) : '\0';
@@ -51,6 +43,8 @@ uint16_t copyValue(uint16_t segment, uint16_t offset, char* out) {
     out[kPathBytes - 1] = '\0';
     return kPathBytes;
 }
+
+namespace {
 
 // The range of VGAFX_KEY_AFTER, 1 ... 2^64 - 1, in decimal as the messages name it.
 constexpr char kKeyAfterLeast[] = "1";
@@ -89,21 +83,27 @@ void readDump(uint16_t segment, uint16_t offset, Settings& s) {
 
 }  // namespace
 
+uint16_t environmentSegment() {
+    return programSegmentPrefix.environment;
+}
+
+uint16_t findSetting(const char* name) {
+    const uint16_t segment = programSegmentPrefix.environment;
+    if (segment == 0) return 0;
+    for (uint16_t offset = 0; offset < kEnvironmentLimit && farByte(segment, offset) != 0;) {
+        if (const uint16_t value = valueOffset(segment, offset, name)) return value;
+        while (offset < kEnvironmentLimit && farByte(segment, offset) != 0)
+            ++offset;
+        ++offset;
+    }
+    return 0;
+}
+
 void readSettings(Settings& s) {
     const uint16_t segment = programSegmentPrefix.environment;
-    if (segment == 0) return;  // no environment block
-    uint16_t offset = 0;
-    while (offset < kEnvironmentLimit && farByte(segment, offset) != 0) {
-        if (const uint16_t value = valueOffset(segment, offset, "VGAFX_KEY_AFTER=")) {
-            readKeyAfter(segment, value, s);
-        } else if (const uint16_t value = valueOffset(segment, offset, "VGAFX_DUMP=")) {
-            readDump(segment, value, s);
-        }
-        while (offset < kEnvironmentLimit && farByte(segment, offset) != 0) {
-            ++offset;
-        }
-        ++offset;  // past the zero that ends the string
-    }
+    if (const uint16_t value = findSetting("VGAFX_KEY_AFTER=")) readKeyAfter(segment, value, s);
+    if (const uint16_t value = findSetting("VGAFX_DUMP=")) readDump(segment, value, s);
+    s.keysGiven = findSetting("VGAFX_KEYS=") != 0;
 }
 
 }  // namespace pc::dos

@@ -24,10 +24,30 @@ std::string knownNames() {
     return names;
 }
 
+// The display VGAFX_DISPLAY names, or "" for the best one: an empty setting, and one with bytes
+// that are not printable ASCII (which could not be shown on one line), get one line here; a name
+// that is no display gets its line once the display taken instead is known.
+std::string_view requestedDisplay(const Settings& settings) {
+    if (!settings.display) return {};
+    const std::string_view name = *settings.display;
+    bool printable = true;
+    for (const char c : name)
+        printable = printable && c >= 0x20 && c < 0x7F;
+    if (name.empty()) {
+        reportProblem("VGAFX_DISPLAY is empty; choosing the best display available");
+    } else if (!printable) {
+        reportProblem("VGAFX_DISPLAY=" + quotedValue(name) +
+                      " is not a display name; choosing the best display available");
+    } else {
+        return name;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<Display> openDisplay(const Settings& settings) {
-    const std::string_view requested = settings.display;
+    const std::string_view requested = requestedDisplay(settings);
     // Why the display asked for, or a better one, did not open: said in one line together with
     // the display taken instead, once that one is known.
     std::string problem;

@@ -32,7 +32,7 @@ Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t 
     return {std::nullopt, why + words.after};
 }
 
-Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names) {
+Parsed<size_t> parseChoice(std::string_view text, std::span<const std::string_view> names) {
     if (text.empty()) return {std::nullopt, "is empty"};
     std::string list;
     size_t index = 0;
@@ -41,6 +41,15 @@ Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::str
         list += (index++ == 0 ? "" : ", ") + std::string(name);
     }
     return {std::nullopt, "is not one of " + list};
+}
+
+std::string quotedChoices(std::span<const std::string_view> names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+        list += "\"" + std::string(names[i]) + "\"";
+    }
+    return list;
 }
 
 namespace {
@@ -205,22 +214,7 @@ std::optional<std::vector<BiosKey>> readKeys() {
 
 Settings readSettings() {
     Settings s;
-    if (const char* display = std::getenv("VGAFX_DISPLAY")) {
-        // An unknown name is reported where the displays are chosen; one with bytes that are not
-        // printable ASCII, which could not be shown there on one line, is turned away here.
-        const std::string_view name(display);
-        bool printable = true;
-        for (const char c : name)
-            printable = printable && c >= 0x20 && c < 0x7F;
-        if (name.empty()) {
-            reportProblem("VGAFX_DISPLAY is empty; choosing the best display available");
-        } else if (!printable) {
-            reportProblem("VGAFX_DISPLAY=" + quotedValue(name) +
-                          " is not a display name; choosing the best display available");
-        } else {
-            s.display = display;
-        }
-    }
+    if (const char* display = std::getenv("VGAFX_DISPLAY")) s.display = display;  // display_choice
 
     s.keyAfter = readSetting(
         "VGAFX_KEY_AFTER", [](std::string_view t) { return parseWholeNumber(t, 1, UINT64_MAX); },
@@ -240,15 +234,14 @@ Settings readSettings() {
         },
         "showing the 4:3 shape of a VGA monitor");
     s.squarePixels = aspect == size_t{1};
-    static constexpr const char* kTerminalGraphics[] = {"kitty", "sixel", "blocks"};
     const auto graphics = readSetting(
         "VGAFX_TERMINAL",
         [](std::string_view t) {
-            return withReason(parseChoice(t, {"kitty", "sixel", "blocks"}),
-                              "is not \"kitty\", \"sixel\" or \"blocks\"");
+            return withReason(parseChoice(t, kTerminalGraphicsNames),
+                              "is not " + quotedChoices(kTerminalGraphicsNames));
         },
         "choosing by what the terminal answers");
-    if (graphics) s.terminalGraphics = kTerminalGraphics[*graphics];
+    if (graphics) s.terminalGraphics = static_cast<TerminalGraphics>(*graphics);
     s.screenshotPath = readPath("VGAFX_SCREENSHOT");
     s.dumpPath = readPath("VGAFX_DUMP");
     s.paletteDumpPath = readPath("VGAFX_PALETTE_DUMP");

@@ -5,17 +5,20 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "display/terminal/terminal_graphics.h"
 #include "machine/bios_key.h"
 #include "settings/report.h"
 
 namespace pc {
 
 struct Settings {
-    std::string display;               // VGAFX_DISPLAY; empty picks the best display available
+    // VGAFX_DISPLAY as it is written; openDisplay checks it. Unset picks the best display.
+    std::optional<std::string> display;
     std::optional<uint64_t> keyAfter;  // VGAFX_KEY_AFTER: the scripted keys come at this poll
     std::optional<std::vector<BiosKey>> keys;  // VGAFX_KEYS: the keys a script types
     std::string screenshotPath;                // VGAFX_SCREENSHOT: PNG of the last screen
@@ -29,7 +32,8 @@ struct Settings {
     // VGAFX_NAME, else the name the program was started by: the window's title (in capitals, as
     // DOS shows a program's name) and the start of screenshot names (NAME_0001.png).
     std::string programName;
-    std::string terminalGraphics;  // VGAFX_TERMINAL: kitty, sixel or blocks; empty: as answered
+    // VGAFX_TERMINAL: how the terminal display draws; unset, as the terminal answers.
+    std::optional<TerminalGraphics> terminalGraphics;
 };
 
 // Why `name` cannot name the program (empty when it can): it becomes part of file names.
@@ -51,7 +55,13 @@ struct Parsed {
 Parsed<uint64_t> parseWholeNumber(std::string_view text, uint64_t min, uint64_t max);
 
 // One of `names`, exactly as written there: its index in the list.
-Parsed<size_t> parseChoice(std::string_view text, std::initializer_list<std::string_view> names);
+Parsed<size_t> parseChoice(std::string_view text, std::span<const std::string_view> names);
+inline Parsed<size_t> parseChoice(std::string_view text,
+                                  std::initializer_list<std::string_view> names) {
+    return parseChoice(text, std::span<const std::string_view>(names.begin(), names.size()));
+}
+// The names as a message lists them: "a", "b" or "c".
+std::string quotedChoices(std::span<const std::string_view> names);
 
 // Reads setting `name` with `parse` (text -> Parsed<T>). Unset gives nullopt without a word; a
 // value that does not parse gives nullopt and one line: NAME="text" <why>; <fallback>.

@@ -167,7 +167,9 @@
     } else if (event.key === 'F12') {
       event.preventDefault();
       saveScreen();
-    } else if (event.key === 'Escape' && fullscreen()) {
+    } else if (event.key === 'Escape' &&
+               (fullscreen() || performance.now() - leftFullscreenAt < 500)) {
+      // A browser that leaves full screen on Escape itself may still pass the key on.
       event.preventDefault();
       leaveFullscreen();
     } else if (playerHasFocus() && window.vgafxKeys.isProgramKey(event) &&
@@ -221,6 +223,10 @@
     else if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
     else if (document.webkitExitFullscreen) document.webkitExitFullscreen();
   }
+  let leftFullscreenAt = -Infinity;
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement) leftFullscreenAt = performance.now();
+  });
   buttons.fullscreen.addEventListener('click', toggleFullscreen);
   buttons['leave-fill'].addEventListener('click', leaveFullscreen);
 

@@ -25,15 +25,15 @@ std::string fileNameFault(std::string_view) {
 // Settings about files and displays have no meaning in a page: each one set gets one line and
 // is ignored. The screen is saved from the page itself (F12).
 void dropUnsupportedSettings(Settings& s) {
-    if (!s.display.empty()) {
+    if (s.display) {
         reportProblem(
             "VGAFX_DISPLAY is ignored in a web page, which has the canvas as its display");
     }
-    s.display.clear();
-    if (!s.terminalGraphics.empty()) {
+    s.display.reset();
+    if (s.terminalGraphics) {
         reportProblem("VGAFX_TERMINAL is ignored in a web page, which has no terminal");
     }
-    s.terminalGraphics.clear();
+    s.terminalGraphics.reset();
     const struct {
         const char* name;
         std::string& path;

@@ -1,15 +1,15 @@
 #include "display/terminal/held_output.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <initializer_list>
+
+#include "display/terminal/write_until.h"
 
 namespace pc::terminal {
 namespace {
@@ -19,32 +19,6 @@ int realStdout = -1;  // the streams' own descriptors while they are held, or -1
 int realStderr = -1;  // when that stream is not held
 uint64_t droppedBytes = 0;
 uint64_t droppedLines = 0;
-
-long nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1'000'000L;
-}
-
-// Writes all bytes, waiting for room in a non-blocking one at most until `deadline`.
-void writeAll(int fd, const char* bytes, size_t length, long deadline) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, bytes, length);
-        if (n > 0) {
-            bytes += n;
-            length -= static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-            const long left = deadline - nowMs();
-            pollfd p{fd, POLLOUT, 0};
-            if (left <= 0 || (poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR)) return;
-            continue;
-        }
-        return;
-    }
-}
 
 void count(const char* bytes, size_t length) {
     droppedBytes += length;
@@ -104,7 +78,7 @@ void sayDropped(int fd, long deadline) {
     appendText(at,
                " bytes) written while the picture was shown are left out (at most 1 MB is "
                "held)\n");
-    writeAll(fd, line, static_cast<size_t>(at - line), deadline);
+    writeUntil(fd, line, static_cast<size_t>(at - line), deadline);
     droppedBytes = droppedLines = 0;
 }
 
@@ -153,12 +127,12 @@ void releaseOutput(long deadline) {
             shown = static_cast<size_t>(at) < kHeldBytes ? kHeldBytes - static_cast<size_t>(at) : 0;
             while (shown > 0 && buffer[shown - 1] != '\n')
                 --shown;
-            writeAll(to, buffer, shown, deadline);
+            writeUntil(to, buffer, shown, deadline);
             count(buffer + shown, static_cast<size_t>(n) - shown);
             countFrom(at + n);
             break;
         }
-        writeAll(to, buffer, shown, deadline);
+        writeUntil(to, buffer, shown, deadline);
         at += n;
     }
     sayDropped(to, deadline);

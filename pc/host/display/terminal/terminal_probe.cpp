@@ -133,14 +133,14 @@ ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds) {
     return reader;
 }
 
-TerminalChoice chooseTerminalGraphics(std::string_view forced) {
+TerminalChoice chooseTerminalGraphics(std::optional<TerminalGraphics> forced) {
     TerminalChoice choice;
     const char* tmux = std::getenv("TMUX");
     const bool insideTmux = tmux != nullptr && *tmux != '\0';
     std::string reason;
-    if (forced == "blocks") {
+    if (forced == TerminalGraphics::kBlocks) {
         reason = "as VGAFX_TERMINAL asks";
-    } else if (insideTmux && forced.empty()) {
+    } else if (insideTmux && !forced) {
         reason = "inside tmux, which shows no pixels of its own";
     } else {
         ReplyReader replies;
@@ -170,8 +170,9 @@ TerminalChoice chooseTerminalGraphics(std::string_view forced) {
         std::string why;
         choice.graphics = chooseGraphics(a, cellSizeKnown, forced, why);
         if (!why.empty()) {
-            reportProblem("VGAFX_TERMINAL=" + quotedValue(forced) + " cannot be honoured here (" +
-                          why + "); choosing by what the terminal answers");
+            reportProblem("VGAFX_TERMINAL=" + quotedValue(graphicsName(*forced)) +
+                          " cannot be honoured here (" + why +
+                          "); choosing by what the terminal answers");
         }
         if (!cellSizePlausible) {
             reason = "as the terminal reported a cell of " + std::to_string(choice.cellWidth) +
@@ -186,7 +187,7 @@ TerminalChoice chooseTerminalGraphics(std::string_view forced) {
         } else {
             reason = "as the terminal answered";
         }
-        if (!forced.empty() && why.empty() && cellSizePlausible) reason = "as VGAFX_TERMINAL asks";
+        if (forced && why.empty() && cellSizePlausible) reason = "as VGAFX_TERMINAL asks";
     }
     reportProblem(std::string("terminal display: ") +
                   (choice.graphics == TerminalGraphics::kKitty   ? "kitty graphics"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "display/terminal/terminal_choice.h"
@@ -51,8 +52,8 @@ class QueriedInput {
 ReplyReader queryTerminal(int input, int output, int timeoutMilliseconds);
 
 // Queries the terminal on standard input and output (unless inside tmux, which answers for itself
-// without pixels, or `forced` is "blocks") and chooses. Says on standard error, once, what was
+// without pixels, or `forced` is half blocks) and chooses. Says on standard error, once, what was
 // chosen, and why a forced choice could not be taken.
-TerminalChoice chooseTerminalGraphics(std::string_view forced);
+TerminalChoice chooseTerminalGraphics(std::optional<TerminalGraphics> forced);
 
 }  // namespace pc

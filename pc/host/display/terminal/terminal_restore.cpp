@@ -1,12 +1,10 @@
 #include "display/terminal/terminal_restore.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <exception>
 
 #include "display/terminal/held_output.h"
+#include "display/terminal/write_until.h"
 
 namespace pc::terminal {
 namespace {
@@ -58,34 +57,6 @@ std::terminate_handler previousTerminate = nullptr;
 stack_t previousAltStack;
 bool ownAltStack = false;
 alignas(16) char altStack[64 * 1024];
-
-long nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1'000'000L;
-}
-
-// Writes all bytes to a possibly non-blocking descriptor, waiting for room at most until
-// `deadline` (nowMs() time). Async-signal-safe.
-void writeUntil(int fd, const char* bytes, size_t length, long deadline) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, bytes, length);
-        if (n > 0) {
-            bytes += n;
-            length -= static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const long left = deadline - nowMs();
-            if (left <= 0) return;
-            pollfd p{fd, POLLOUT, 0};
-            if (poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return;
-            continue;
-        }
-        return;
-    }
-}
 
 // Blocks SIGTTOU while it lives: the shell may have taken the terminal back already (a job
 // stopped by Ctrl+Z whose shell saw another process of the job stop first), and the mode must be

@@ -2,14 +2,14 @@
 // terminal answers to one burst of queries before the picture opens, or as VGAFX_TERMINAL asks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "display/terminal/terminal_graphics.h"
 #include "display/terminal/terminal_query.h"
 
 namespace pc {
-
-enum class TerminalGraphics { kKitty, kSixel, kBlocks };
 
 struct TerminalChoice {
     TerminalGraphics graphics = TerminalGraphics::kBlocks;
@@ -32,11 +32,9 @@ inline constexpr int kReplyTimeoutMilliseconds = 500;
 
 // The choice for these answers: kitty when the graphics query was answered OK, else sixel when
 // the device attributes list it and there are at least 256 colour registers, else half blocks.
-// `forced` ("kitty", "sixel", "blocks" or empty) is taken when the answers allow it; otherwise
-// `why` says why not and the choice is made as if nothing were forced.
+// `forced` (VGAFX_TERMINAL, when set) is taken when the answers allow it; otherwise `why` says
+// why not and the choice is made as if nothing were forced.
 TerminalGraphics chooseGraphics(const TerminalAnswers& answers, bool cellSizeKnown,
-                                std::string_view forced, std::string& why);
-
-const char* graphicsName(TerminalGraphics graphics);
+                                std::optional<TerminalGraphics> forced, std::string& why);
 
 }  // namespace pc
