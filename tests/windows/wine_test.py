@@ -24,6 +24,8 @@ WINE = {"WINEPREFIX": PREFIX, "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,
 # input (tools/, built beside the exe).
 TOOL = os.path.join(os.path.dirname(EXE), "tests", "windows", "tools", "window_tool.exe")
 FEEDER = os.path.join(os.path.dirname(EXE), "tests", "windows", "tools", "pipe_feeder.exe")
+# The example that shows what getch() and INT 16h give for each key, built beside the exe.
+KEYVIEW = os.path.join(os.path.dirname(EXE), "examples", "keyview.exe")
 MAKE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine_prefix.sh")
 # The tests read the program's output as text, so Windows' CR LF line ends arrive as LF.
 BANNER = harness.BANNER
@@ -34,10 +36,10 @@ def run_exe(cwd, stdin=subprocess.DEVNULL, timeout=60, **settings):
     return launch.run("wine", EXE, stdin=stdin, cwd=cwd, timeout=timeout, **WINE, **settings)
 
 
-def start_exe(cwd, prefix=PREFIX, **kwargs):
+def start_exe(cwd, prefix=PREFIX, program=EXE, **kwargs):
     settings = {k: v for k, v in kwargs.items() if k.startswith(("VGAFX_", "DISPLAY"))}
     streams = {k: v for k, v in kwargs.items() if k not in settings}
-    return launch.start("wine", EXE, cwd=cwd, **streams, **{**WINE, "WINEPREFIX": prefix},
+    return launch.start("wine", program, cwd=cwd, **streams, **{**WINE, "WINEPREFIX": prefix},
                         **settings)
 
 
@@ -328,9 +330,9 @@ class Desktop:
         return subprocess.run(list(command), env=dict(os.environ, DISPLAY=self.display),
                               capture_output=True, check=True, timeout=20).stdout
 
-    def launch(self, title="PIXSHOW", **settings):
-        proc = start_exe(self.folder, self.prefix, DISPLAY=self.display, VGAFX_DISPLAY="window",
-                         **settings)
+    def launch(self, title="PIXSHOW", program=EXE, **settings):
+        proc = start_exe(self.folder, self.prefix, program, DISPLAY=self.display,
+                         VGAFX_DISPLAY="window", **settings)
         found = self.x("xdotool", "search", "--sync", "--name", f"^{title}$").split()
         window = found[0].decode()
         self.x("xdotool", "windowfocus", "--sync", window)
@@ -379,15 +381,18 @@ def running(proc, seconds):
     return proc.poll() is None
 
 
-def ends(proc, within=10):
+def ends(proc, within=10, banner=True):
+    """Standard error of a program that ends with status 0 (and the banner); with `banner`
+    False, its standard output."""
     try:
         out, err = proc.communicate(timeout=within)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
         raise AssertionError(f"the program did not end within {within} s")
-    assert proc.returncode == 0 and out == BANNER, f"status {proc.returncode}, out {out!r}"
-    return err
+    assert proc.returncode == 0 and (out == BANNER or not banner), \
+        f"status {proc.returncode}, out {out!r}, err {err!r}"
+    return err if banner else out
 
 
 def test_window(folder):
@@ -396,6 +401,7 @@ def test_window(folder):
         window_sizes_square_fullscreen(desk)
         window_keys_and_screenshots(desk)
         window_close_and_name(desk)
+        window_keys_as_the_bios_gives_them(desk)
     finally:
         desk.stop()
 
@@ -443,7 +449,9 @@ def window_sizes_square_fullscreen(desk):
 def window_keys_and_screenshots(desk):
     proc, window = desk.launch(VGAFX_SPEED=4)
     try:
-        for key in ("shift", "ctrl", "alt", "super", "Caps_Lock", "Num_Lock", "Scroll_Lock"):
+        # Each lock key twice, so that the desktop's locks are as before for the cases after.
+        for key in ("shift", "ctrl", "alt", "super", "Caps_Lock", "Num_Lock", "Scroll_Lock",
+                    "Caps_Lock", "Num_Lock", "Scroll_Lock"):
             desk.x("xdotool", "key", key)
         assert running(proc, 1.0), "a modifier or lock key alone ended the program"
         saved = []
@@ -483,6 +491,23 @@ def window_close_and_name(desk):
     desk.x("xdotool", "key", "Return")
     ends(proc)
 
+
+def window_keys_as_the_bios_gives_them(desk):
+    # keyview takes each key with getch() after INT 16h AH=01h has shown its word: the window
+    # hands the program scan code and ASCII code together, as the BIOS buffer holds them.
+    proc, _ = desk.launch(title="KEYVIEW", program=KEYVIEW)
+    try:
+        for key in ("a", "Up", "F1", "ctrl+b", "shift", "Return", "Escape"):
+            desk.x("xdotool", "key", "--delay", "150", key)
+            time.sleep(0.3)  # keyview takes the next key once the last one's line has faded
+        out = ends(proc, banner=False).splitlines()
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.communicate()
+    words = [line.split()[-1] for line in out[1:]]
+    assert out[0] == "KEYVIEW: 6 keys" and words == ["1E61", "4800", "3B00", "3002", "1C0D",
+                                                     "011B"], out
 
 CASES = {
     "files": [test_files, test_input_at_its_end],

@@ -1,14 +1,14 @@
 // The display `window`: segment A000h in a Win32 window, drawn with GDI by a thread of its own.
 //
 // The thread makes the window and runs its message loop. The program hands it each new picture
-// under a short lock and posts a message; the thread paints from its own copy. A key pressed or
-// the window closed comes back through a flag. Alt+Enter and F11 toggle fullscreen; F12, Print
-// Screen and Ctrl+F5 save the shown screen as the next NAME_NNNN.png in the current folder.
+// under a short lock and posts a message; the thread paints from its own copy. The keys pressed
+// come back as the BIOS codes them (scan code and ASCII code) in a queue under another lock, and
+// the window closed through a flag. Alt+Enter and F11 toggle fullscreen; F12, Print Screen and
+// Ctrl+F5 save the shown screen as the next NAME_NNNN.png in the current folder.
 #include "display/window/display_window.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -22,6 +22,7 @@
 #include "display/window/window_picture.h"
 #include "files/screenshot_series.h"
 #include "files/wide_text.h"
+#include "machine/bios_key.h"
 #include "settings/report.h"
 
 namespace pc {
@@ -30,6 +31,7 @@ namespace {
 constexpr UINT kFreshPicture = WM_APP;     // the program has put a new picture in place
 constexpr UINT kCloseWindow = WM_APP + 1;  // the program leaves the mode
 constexpr std::chrono::seconds kOpenTimeout{5};
+constexpr size_t kMostKeysHeld = 64;  // keys the program has not taken yet; more are dropped
 constexpr wchar_t kClassName[] = L"vgafx mode 13h";
 
 struct Options {
@@ -119,7 +121,19 @@ class Window {
         PostMessageW(window_, kFreshPicture, 0, 0);
     }
     void close() { PostMessageW(window_, kCloseWindow, 0, 0); }
-    bool keyWaiting() const { return key_.load(); }
+    bool keyWaiting() {
+        const std::lock_guard lock(keysLock_);
+        return !keys_.empty() || closed_;
+    }
+    void takeKeys(std::vector<BiosKey>& out) {
+        const std::lock_guard lock(keysLock_);
+        out.insert(out.end(), keys_.begin(), keys_.end());
+        keys_.clear();
+    }
+    bool closed() {
+        const std::lock_guard lock(keysLock_);
+        return closed_;
+    }
 
   private:
     std::string open() {
@@ -177,9 +191,12 @@ class Window {
             case WM_DESTROY:
                 PostQuitMessage(0);
                 return 0;
-            case WM_CLOSE:
-                key_.store(true);  // closing the window ends the program as a key does
+            case WM_CLOSE: {
+                // Closing the window ends a program that polls, as a key does.
+                const std::lock_guard lock(keysLock_);
+                closed_ = true;
                 return 0;
+            }
             case WM_ERASEBKGND:
                 return 1;
             case WM_PAINT:
@@ -187,11 +204,14 @@ class Window {
                 return 0;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
-                pressed(w, l);
+                pressed(window, w, l);
+                return 0;
+            case WM_CHAR:
+                typed(w);
                 return 0;
             case WM_SYSCHAR:
             case WM_SYSKEYUP:
-                return 0;  // no menu to open, no beep for Alt+Enter
+                return 0;  // Alt+key was taken at its key-down; no menu, no beep
             case WM_SYSCOMMAND:
                 if ((w & 0xFFF0) == SC_KEYMENU) return 0;
                 break;
@@ -201,8 +221,10 @@ class Window {
         return DefWindowProcW(window, message, w, l);
     }
 
-    // A key down; bits 16-23 of `l` are its scan code, what the BIOS buffer would hold.
-    void pressed(WPARAM key, LPARAM l) {
+    // A key down; bits 16-23 of `l` are its scan code, which the BIOS buffer holds with the
+    // ASCII code of the character the key types (the WM_CHAR that TranslateMessage has queued
+    // behind it), or with 0 for a key that types none (arrows, F1 ... F10) and for Alt+key.
+    void pressed(HWND window, WPARAM key, LPARAM l) {
         const bool alt = (l & (LPARAM{1} << 29)) != 0;
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;
         if ((alt && key == VK_RETURN) || key == VK_F11) {
@@ -214,7 +236,25 @@ class Window {
             saveScreenshot();
             return;
         }
-        if (!isModifierOrLock(key)) key_.store(true);
+        if (isModifierOrLock(key)) return;
+        const auto scan = static_cast<uint8_t>((l >> 16) & 0xFF);
+        MSG next;
+        if (!alt && PeekMessageW(&next, window, WM_CHAR, WM_CHAR, PM_NOREMOVE)) {
+            pendingScan_ = scan;  // typed() gives the key its character
+            return;
+        }
+        hold({scan, 0});
+    }
+
+    void typed(WPARAM character) {
+        // Characters past one byte have no ASCII code: the scan code alone stands for the key.
+        hold({pendingScan_, character < 0x100 ? static_cast<uint8_t>(character) : uint8_t{0}});
+        pendingScan_ = 0;
+    }
+
+    void hold(BiosKey key) {
+        const std::lock_guard lock(keysLock_);
+        if (keys_.size() < kMostKeysHeld) keys_.push_back(key);
     }
 
     void saveScreenshot() {
@@ -287,7 +327,10 @@ class Window {
 
     const Options options_;
     HWND window_ = nullptr;
-    std::atomic<bool> key_{false};
+    std::mutex keysLock_;
+    std::vector<BiosKey> keys_;  // pressed and not yet taken, under keysLock_
+    bool closed_ = false;        // under keysLock_
+    uint8_t pendingScan_ = 0;    // the window thread's: the key whose character is on its way
     std::mutex handedLock_;
     Shown handed_;  // the program's latest picture, under handedLock_
     Shown shown_;   // the window thread's own copy, the one painted and saved
@@ -333,6 +376,10 @@ class WindowDisplay final : public Display {
         shownOnce_ = true;
     }
     bool keyWaiting() override { return window_->keyWaiting(); }
+    void takeKeys(std::vector<BiosKey>& out) override { window_->takeKeys(out); }
+    std::string whyNoKeys() override {
+        return window_->closed() ? "the window was closed" : std::string();
+    }
     bool hasOwnKeys() const override { return true; }
 
   private:
