@@ -7,8 +7,12 @@
 //                      and the code, as a program with two scenes "press a key" does
 //   probe palette      loads a grey ramp into the DAC through the ports, fills the screen with it,
 //                      waits three retraces, sets register 255 through the BIOS
-//   probe retrace N    waits for N retraces the classic way: how long it took in milliseconds
+//   probe retrace N [still]
+//                      draws a pixel (not when still) and waits for the retrace the classic way,
+//                      N times: how long it took in milliseconds
 //   probe unknown      ports and services this PC does not have, each twice: what they answered
+// With PROBE_OUT=FILE in the environment, the line goes into FILE instead, for a run whose
+// standard output is the terminal the display draws on.
 #include <conio.h>
 #include <dos.h>
 
@@ -92,8 +96,11 @@ int main(int argc, char** argv) {
     } else if (what == "retrace") {
         waitRetrace();
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i)
+        const bool still = argc > 3 && std::strcmp(argv[3], "still") == 0;
+        for (int i = 0; i < n; ++i) {
+            if (!still) putPixel(static_cast<int16_t>(i % 320), 100, static_cast<uint8_t>(i));
             waitRetrace();
+        }
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         seen = std::to_string(static_cast<long>(took.count() + 0.5));
@@ -110,6 +117,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     closeVgafx();
-    std::printf("%s\n", seen.c_str());
-    return 0;
+    const char* out = std::getenv("PROBE_OUT");
+    std::FILE* file = out != nullptr ? std::fopen(out, "w") : stdout;
+    if (file == nullptr) return 3;
+    std::fprintf(file, "%s\n", seen.c_str());
+    return std::fclose(file) == 0 ? 0 : 3;
 }

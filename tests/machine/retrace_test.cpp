@@ -44,6 +44,7 @@ struct WaitingProgram {
     pc::RetraceWatch watch;
     nanoseconds now{0};
     nanoseconds readCost{300};
+    nanoseconds lateWake{0};  // how much later than asked a sleep ends
     int reads = 0;
     int refreshes = 0;
 
@@ -52,15 +53,18 @@ struct WaitingProgram {
         now += readCost;
         const pc::RetraceWatch::Answer a = watch.read(now);
         EXPECT_GE(a.at, now);
-        now = a.at;
+        if (a.at > now) now = a.at + lateWake;
         refreshes += a.retraceBegins;
         return a.status;
     }
+    // Gives up after a thousand reads, so that a wait that never ends fails instead of hanging.
     void classicWait() {
-        while (read() & 8) {
+        const int limit = reads + 1000;
+        while ((read() & 8) && reads < limit) {
         }
-        while (!(read() & 8)) {
+        while (!(read() & 8) && reads < limit) {
         }
+        ASSERT_LT(reads, limit) << "the wait did not end";
     }
     uint64_t frame() const { return raster::dotAt(now) / raster::kDotsPerFrame; }
 };
@@ -78,6 +82,18 @@ TEST(RetraceWatch, TheClassicWaitReturnsOnceAFrameAfterAFewReads) {
         EXPECT_EQ(p.refreshes, 700);
         EXPECT_LE(p.reads, 700 * 8) << "work " << work.count();
     }
+}
+
+// A loaded machine wakes a sleeper late, here by 20 lines, longer than the retrace and than the
+// lines between the end of the picture and the retrace: still no frame is missed.
+TEST(RetraceWatch, ALateWakeMissesNoRetrace) {
+    WaitingProgram p;
+    p.lateWake = nanoseconds(20 * 800 * 40000 / 1007);
+    for (int frame = 1; frame <= 700; ++frame) {
+        p.classicWait();
+        ASSERT_EQ(p.frame(), static_cast<uint64_t>(frame - 1));
+    }
+    EXPECT_EQ(p.refreshes, 700);
 }
 
 TEST(RetraceWatch, WaitingForTheRetraceAloneAlsoReturnsOnceAFrame) {

@@ -38,6 +38,13 @@ std::optional<BiosKey> keyForCharacter(char c) {
     return BiosKey{kScanOfCharacter[byte], byte};
 }
 
+std::optional<BiosKey> keyForKeyCap(char plain, bool shift) {
+    for (const key_caps::KeyCap& cap : key_caps::kMainBlock) {
+        if (cap.plain == plain) return keyForCharacter(shift ? cap.shifted : cap.plain);
+    }
+    return std::nullopt;
+}
+
 std::optional<BiosKey> controlKey(char letter) {
     const auto byte = static_cast<unsigned char>(letter);
     if (!std::isalpha(byte)) return std::nullopt;

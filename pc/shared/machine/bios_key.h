@@ -43,6 +43,10 @@ constexpr BiosKey function(int n) {
 // not; nothing for other bytes.
 std::optional<BiosKey> keyForCharacter(char c);
 
+// The key of the US keyboard that types `plain` without Shift, pressed with or without Shift:
+// '1' with Shift is '!', 'a' is 'A'; nothing for a character no key types unshifted.
+std::optional<BiosKey> keyForKeyCap(char plain, bool shift);
+
 // Ctrl+letter (either case): ASCII 1 ... 26 with the letter's scan code; nothing for others.
 std::optional<BiosKey> controlKey(char letter);
 

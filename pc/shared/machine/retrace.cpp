@@ -30,13 +30,15 @@ uint8_t inputStatus(uint64_t dot) {
 
 namespace {
 
-// The next dot after `dot` at which bit 3, or bit 0 in its vertical part, changes: the end of the
-// lines shown, the start and the end of the retrace, the start of the next frame.
+// The next moment after `dot` a spinning reader is woken for: the start of the retrace, its end,
+// the start of the next frame (where the display is shown again, for a reader waiting for bit 0
+// to clear). The end of the lines shown is left out: a sleep that overshot it by the 12 lines up
+// to the retrace would miss the retrace altogether.
 uint64_t nextVerticalChange(uint64_t dot) {
     using namespace raster;
     const uint64_t frameStart = dot - dot % kDotsPerFrame;
     const uint64_t line = dot % kDotsPerFrame / kDotsPerLine;
-    for (const uint64_t change : {kShownLines, kRetraceStartLine, kRetraceEndLine}) {
+    for (const uint64_t change : {kRetraceStartLine, kRetraceEndLine}) {
         if (line < change) return frameStart + change * kDotsPerLine;
     }
     return frameStart + kDotsPerFrame;

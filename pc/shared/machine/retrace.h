@@ -30,11 +30,12 @@ uint8_t inputStatus(uint64_t dot);
 
 // Reads of port 3DAh by a program that waits for the retrace. The classic wait
 //   while (inp(0x3DA) & 8) {}  while (!(inp(0x3DA) & 8)) {}
-// spins on the port. A read that finds bit 3 as the read before it found it is such a spin: instead
-// of answering at once it answers for the next moment the vertical status changes (the end of the
-// lines shown, the start or the end of the retrace, the start of the next frame), for which the
-// reader sleeps. So the wait costs a few reads a frame and returns once a frame, and a read that
-// finds bit 3 changed (the one that ends either loop) is answered at once.
+// spins on the port. A read that finds bit 3 as the read before it found it is such a spin:
+// instead of answering at once it answers for the next moment the vertical status changes (the
+// start or the end of the retrace, the start of the next frame), for which the reader sleeps;
+// however late the sleep ends, the answer is the status of that moment, so no retrace is missed.
+// So the wait costs a few reads a frame and returns once a frame, and a read that finds bit 3
+// changed (the one that ends either loop) is answered at once.
 class RetraceWatch {
   public:
     struct Answer {

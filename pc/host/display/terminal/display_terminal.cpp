@@ -19,6 +19,7 @@
 
 #include "display/terminal/display_terminal_cells.h"
 #include "display/terminal/display_terminal_pixels.h"
+#include "display/terminal/terminal_keyboard.h"
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_probe.h"
 #include "display/terminal/terminal_restore.h"
@@ -129,7 +130,9 @@ class TerminalDisplay final : public Display {
         output_.frameMade(start, Clock::now());
     }
 
-    bool keyWaiting() override { return input_.keyWaiting(); }
+    bool keyWaiting() override { return keys_.pending() || input_.keyWaiting(); }
+    void takeKeys(std::vector<BiosKey>& out) override { keys_.take(input_, out); }
+    std::string whyNoKeys() override { return broken_ ? "the terminal is gone" : ""; }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -156,8 +159,9 @@ class TerminalDisplay final : public Display {
     const bool squarePixels_;
     const ColourDepth depth_;
     const RowsPerCell rowsPerCell_;
-    QueriedInput input_;  // keys, and the terminal's replies that came too late
-    int columns_ = 80;    // the terminal's size, in cells
+    QueriedInput input_;
+    TerminalKeyboard keys_;  // keys, and the terminal's replies that came too late
+    int columns_ = 80;       // the terminal's size, in cells
     int rows_ = 24;
     CellBox box_{0, 0, 1, 1};
     Palette palette_{};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/terminal/terminal_keyboard.h"
 #include "display/terminal/terminal_kitty.h"
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_pixels_image.h"
@@ -81,7 +82,9 @@ class PixelTerminalDisplay final : public Display {
         output_.frameMade(start, Clock::now());
     }
 
-    bool keyWaiting() override { return input_.keyWaiting(); }
+    bool keyWaiting() override { return keys_.pending() || input_.keyWaiting(); }
+    void takeKeys(std::vector<BiosKey>& out) override { keys_.take(input_, out); }
+    std::string whyNoKeys() override { return broken_ ? "the terminal is gone" : ""; }
 
     bool ownsStandardInput() const override { return true; }
 
@@ -158,6 +161,7 @@ class PixelTerminalDisplay final : public Display {
     const bool blackRegister_;       // sixel: a register beyond the palette's 256 can be black
     const PictureLimit sixelLimit_;  // sixel: the largest image the terminal shows
     QueriedInput input_;
+    TerminalKeyboard keys_;
     CellGrid grid_{80, 24, 1, 1};
     PixelPlacement placement_{};
     std::optional<PictureScale> scale_;

@@ -82,6 +82,22 @@ bool QueriedInput::keyWaiting() {
     return keyTyped_;
 }
 
+std::string QueriedInput::takeKeyBytes() {
+    keyWaiting();  // closes the window of late replies when its time is up
+    std::string bytes;
+    if (pending_) {
+        if (!readSome(0)) closeWindow();
+    } else {
+        char buffer[64];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, standardInputReady() ? sizeof buffer : 0);
+        if (n > 0) bytes.assign(buffer, static_cast<size_t>(n));
+    }
+    bytes.insert(0, late_.keys().substr(taken_));
+    taken_ = late_.keys().size();
+    keyTyped_ = false;
+    return bytes;
+}
+
 void QueriedInput::drainBeforeLeaving() {
     const Clock::time_point end =
         std::min(until_, Clock::now() + std::chrono::milliseconds(kDrainMilliseconds));

@@ -30,8 +30,14 @@ class QueriedInput {
     // kDrainMilliseconds and not past the late window, so that they are not left in the input
     // as typed text for the shell. Keys read meanwhile join keysRead().
     void drainBeforeLeaving();
-    // The keys read from the input with the replies (and so taken from it), in order.
-    const std::string& keysRead() const { return late_.keys(); }
+    // The keys read from the input with the replies (and so taken from it), in order, less those
+    // the program has taken (takeKeyBytes): what goes back to the shell.
+    std::string_view keysRead() const { return std::string_view(late_.keys()).substr(taken_); }
+    // The bytes of keys that have arrived and that the program has not taken yet, now taken:
+    // those read with the replies, then what is waiting on standard input (read without waiting;
+    // while late replies may still come, through the reply reader, so that none is taken for
+    // keys). Called only when the program asks which key it was.
+    std::string takeKeyBytes();
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -40,6 +46,7 @@ class QueriedInput {
     void closeWindow();
 
     ReplyReader late_;
+    size_t taken_ = 0;  // of late_.keys(), the bytes the program has taken
     bool keyTyped_;
     bool pending_;
     Clock::time_point until_;

@@ -144,14 +144,22 @@ class WindowDisplay final : public Display {
 
     bool hasOwnKeys() const override { return true; }
 
-    bool keyWaiting() override {
-        if (key_) return true;
-        // A window process that has ended, however it ended, is a closed window.
-        key_ = link_->key.load() || reaped_ || reap(WNOHANG);
-        return key_;
+    bool keyWaiting() override { return !link_->keys.empty() || isClosed(); }
+
+    void takeKeys(std::vector<BiosKey>& out) override {
+        for (uint16_t word = 0; link_->keys.pop(word);)
+            out.push_back({static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
     }
 
+    std::string whyNoKeys() override { return isClosed() ? "the window is closed" : ""; }
+
   private:
+    // A window process that has ended, however it ended, is a closed window.
+    bool isClosed() {
+        if (!closed_) closed_ = link_->closed.load() || reaped_ || reap(WNOHANG);
+        return closed_;
+    }
+
     // The window process's first message: kWindowOpened, or kWindowFailed and the reason; empty
     // when it ended without a word or did not answer in time. `ended` is set once its end of the
     // channel has closed (its process is then exiting, though it may not be collectable yet).
@@ -211,7 +219,7 @@ class WindowDisplay final : public Display {
     bool opened_ = false;   // the window process said the window is open
     bool stopped_ = false;  // this side ended the window process
     bool reaped_ = false;
-    bool key_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace

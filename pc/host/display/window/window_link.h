@@ -44,14 +44,48 @@ class PictureExchange {
     uint8_t front_ = 2;
 };
 
+// Keys from the window to the program, as BIOS words (scan code << 8 | ASCII), without a lock:
+// the window writes at `written`, the program reads at `read`; each side moves only its own
+// count on, and a full ring drops the key, as a full BIOS buffer does.
+class KeyRing {
+  public:
+    static constexpr uint32_t kSize = 64;
+    // The window's side.
+    void push(uint16_t word) {
+        const uint32_t w = written_.load(std::memory_order_relaxed);
+        if (w - read_.load(std::memory_order_acquire) >= kSize) return;
+        words_[w % kSize].store(word, std::memory_order_relaxed);
+        written_.store(w + 1, std::memory_order_release);
+    }
+    // The program's side.
+    bool empty() const {
+        return read_.load(std::memory_order_relaxed) == written_.load(std::memory_order_acquire);
+    }
+    bool pop(uint16_t& word) {
+        const uint32_t r = read_.load(std::memory_order_relaxed);
+        if (r == written_.load(std::memory_order_acquire)) return false;
+        word = words_[r % kSize].load(std::memory_order_relaxed);
+        read_.store(r + 1, std::memory_order_release);
+        return true;
+    }
+
+  private:
+    std::array<std::atomic<uint16_t>, kSize> words_{};
+    std::atomic<uint32_t> written_{0};
+    std::atomic<uint32_t> read_{0};
+};
+
 // Atomics shared between processes must not hide a lock inside one process.
 static_assert(std::atomic<uint8_t>::is_always_lock_free);
+static_assert(std::atomic<uint16_t>::is_always_lock_free);
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
 struct WindowLink {
     PictureExchange pictures;
-    std::atomic<bool> key{false};     // a key was pressed or the window closed
+    KeyRing keys;                     // keys pressed in the window
+    std::atomic<bool> closed{false};  // the window was closed
     std::atomic<int> crashSignal{0};  // the signal that ended the window process, if one did
 };
 

@@ -21,6 +21,7 @@
 
 #include "display/display.h"
 #include "display/window/display_window_layout.h"
+#include "display/window/window_keys.h"
 #include "files/screenshot_series.h"
 #include "settings/report.h"
 #include "settings/settings.h"
@@ -126,27 +127,6 @@ std::string absolutePath(const std::string& path) {
     std::string full = std::string(folder) + "/" + path;
     std::free(folder);
     return full;
-}
-
-// Keys that put nothing into the BIOS keyboard buffer when pressed alone.
-bool isModifierOrLock(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-        case SDLK_LALT:
-        case SDLK_RALT:
-        case SDLK_LGUI:
-        case SDLK_RGUI:
-        case SDLK_MODE:
-        case SDLK_CAPSLOCK:
-        case SDLK_NUMLOCKCLEAR:
-        case SDLK_SCROLLLOCK:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // While the window opens, the display libraries' own chatter on standard error ("error:
@@ -261,10 +241,10 @@ class Window {
     bool handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:
-                link_.key.store(true);  // closing the window ends the program as a key does
+                link_.closed.store(true);  // closing the window ends the program as a key does
                 return false;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) link_.key.store(true);
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) link_.closed.store(true);
                 return event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
             case SDL_KEYDOWN:
@@ -290,7 +270,7 @@ class Window {
                 reportNote("saved the screen as " + quotedValue(absolutePath(*path)));
             return false;
         }
-        if (!isModifierOrLock(key.sym)) link_.key.store(true);
+        if (const std::optional<BiosKey> bios = biosKeyFor(key)) link_.keys.push(bios->word());
         return false;
     }
 
