@@ -5,7 +5,6 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 #include <pc.h>
@@ -19,11 +18,12 @@
 namespace pc {
 
 std::string fileNameFault(std::string_view) {
-    return {};  // the browser makes any name fit the file a saved screen is downloaded as
+    return {};  // the browser makes any name fit the file a download is saved as
 }
 
-// Settings about files and displays have no meaning in a page: each one set gets one line and
-// is ignored. The screen is saved from the page itself (F12).
+// Settings about displays have no meaning in a page: each one set gets one line and is ignored.
+// The files the settings ask for go to the page's memory, and the player offers each one as a
+// download when the program ends.
 void dropUnsupportedSettings(Settings& s) {
     if (s.display) {
         reportProblem(
@@ -34,32 +34,6 @@ void dropUnsupportedSettings(Settings& s) {
         reportProblem("VGAFX_TERMINAL is ignored in a web page, which has no terminal");
     }
     s.terminalGraphics.reset();
-    const struct {
-        const char* name;
-        std::string& path;
-    } files[] = {{"VGAFX_SCREENSHOT", s.screenshotPath},
-                 {"VGAFX_DUMP", s.dumpPath},
-                 {"VGAFX_PALETTE_DUMP", s.paletteDumpPath},
-                 {"VGAFX_RECORD", s.recordPath}};
-    for (const auto& file : files) {
-        if (!file.path.empty()) {
-            reportProblem(
-                std::string(file.name) +
-                " is ignored in a web page, which writes no files (F12 saves the screen)");
-        }
-        file.path.clear();
-    }
-    const struct {
-        const char* name;
-        std::optional<uint64_t>& value;
-    } recording[] = {{"VGAFX_RECORD_POLLS", s.recordPolls}, {"VGAFX_RECORD_MB", s.recordMegabytes}};
-    for (const auto& setting : recording) {
-        if (setting.value) {
-            reportProblem(std::string(setting.name) +
-                          " is ignored in a web page, which records nothing");
-        }
-        setting.value.reset();
-    }
 }
 
 void prepareProcess() {
@@ -70,12 +44,11 @@ bool standardInputIsTerminal() {
     return false;
 }
 
-// A key, a click or a tap that reached the picture; it stays so.
+// A page has no standard input: its keys come through the canvas display.
 bool standardInputReady() {
-    return vgafx_page_key_waiting() != 0;
+    return false;
 }
 
-// The page hands over no bytes of input: its keys only say that one was pressed.
 size_t readStandardInput(uint8_t*, size_t, bool&) {
     return 0;
 }
