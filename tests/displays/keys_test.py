@@ -4,7 +4,7 @@ under Xvfb, tmux's send-keys into the terminal display (tmux turns key names int
 sequences of its terminal), and xdotool into an xterm and a kitty under Xvfb running the terminal
 display.
 The program (tests/classic/probe.cpp) takes the keys with getch() or INT 16h and prints their
-codes when it leaves mode 13h.
+codes when it leaves mode 13h. The window also shows the palette the program loads into the DAC.
 
 usage: keys_test.py PROBE HAS_WINDOW"""
 
@@ -17,6 +17,7 @@ import time
 
 import harness
 import launch
+from window_test import picture_box
 
 # (xdotool name, tmux name, what getch() gives for it); None where a path has no such key.
 KEYS = [
@@ -74,6 +75,44 @@ def window_keys(probe, mode, count, expected):
         assert out == expected + "\n", f"the window gave {out!r}, expected {expected!r}"
         saved = [f for f in os.listdir(folder) if f.endswith(".png")]
         assert saved == ["probe_0001.png"], f"F12 saved {saved}, not one screenshot"
+    finally:
+        if "proc" in locals() and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        server.terminate()
+        server.wait()
+
+
+def window_palette(probe):
+    """The ramp the probe loads through the ports (column 0 blue) and register 255 it sets
+    through the BIOS (the last column, red) are the window's colours."""
+    server, display = harness.start_xvfb(1280, 1024)
+    folder = harness.temp_folder("keys")
+    try:
+        proc = launch.start(probe, "palette", "key", cwd=folder, DISPLAY=display,
+                            VGAFX_DISPLAY="window", VGAFX_NAME="probe")
+        env = dict(os.environ, DISPLAY=display)
+
+        def x(*command):
+            return subprocess.run(list(command), env=env, capture_output=True, check=True,
+                                  timeout=20).stdout
+
+        window = x("xdotool", "search", "--sync", "--name", "^PROBE$").split()[0].decode()
+        x("xdotool", "windowfocus", "--sync", window)
+
+        def shown():
+            width, height, rgb = harness.read_xwd(x("xwd", "-silent", "-id", window))
+            x0, y0, w, h = picture_box(width, height)
+            row = (y0 + h // 2) * width
+            left = rgb[3 * (row + x0):][:3]
+            right = rgb[3 * (row + x0 + w - 1):][:3]
+            assert (left, right) == (b"\0\0\xff", b"\xff\0\0"), \
+                f"the window shows {tuple(left)} and {tuple(right)} at the picture's edges"
+
+        harness.retry(shown, 5)
+        x("xdotool", "key", "a")
+        out, err = proc.communicate(timeout=10)
+        assert proc.returncode == 0 and out == "63 0 0\n", f"{proc.returncode} {out!r} {err}"
     finally:
         if "proc" in locals() and proc.poll() is None:
             proc.kill()
@@ -195,7 +234,8 @@ def main():
     have = lambda *tools: all(shutil.which(t) for t in tools)
     if has_window and have("Xvfb", "xdotool"):
         cases += [("window getch", lambda: window_keys(probe, "getch", CODES, EXPECTED)),
-                  ("window INT 16h", lambda: window_keys(probe, "bios", len(KEYS), BIOS))]
+                  ("window INT 16h", lambda: window_keys(probe, "bios", len(KEYS), BIOS)),
+                  ("window palette", lambda: window_palette(probe))]
     else:
         skipped.append("window: no window display, Xvfb or xdotool")
     if have("tmux"):
