@@ -991,6 +991,20 @@ def classic(ctx):
         assert lines[0] == "codes 120 0 80 0 68 27", lines
         assert message_lines(browser) == [], message_lines(browser)
         print("VGAFX_KEYS from the address:", lines[0])
+
+        # The DAC as the program left it, byte for byte the host's VGAFX_PALETTE_DUMP of a
+        # program that loads the same (tests/classic/probe.cpp).
+        dac = page_bytes(browser, "vgafxPlayer.module.HEAPU8.subarray("
+                                  "vgafxPlayer.module._vgafx_palette_dump(), "
+                                  "vgafxPlayer.module._vgafx_palette_dump() + 768)")
+        dump = os.path.join(tempfile.mkdtemp(prefix="vgafx-dac-"), "dac.bin")
+        launch.run(os.environ["CLASSIC_PROBE"], "palette", timeout=30, check=True, VGAFX_DISPLAY="none",
+                   VGAFX_PALETTE_DUMP=dump)
+        with open(dump, "rb") as f:
+            host = f.read()
+        shutil.rmtree(os.path.dirname(dump), ignore_errors=True)
+        assert dac == host, f"{sum(a != b for a, b in zip(dac, host))} DAC bytes differ"
+        print("the DAC equals the host's palette dump")
     finally:
         browser.close()
 
