@@ -344,6 +344,13 @@
       keyWaiting() {
         return !state.held && keys.count > 0;
       },
+      takeKey() {
+        if (run.abandoned || state.held || keys.count === 0) return -1;
+        return keys.words.shift();
+      },
+      setPalette(rgb888) {
+        if (!run.abandoned) screen.setPalette(rgb888);
+      },
       yieldThen(wakeUp) {
         run.wakeUp = wakeUp;
         schedule(run);

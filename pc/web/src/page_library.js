@@ -14,6 +14,12 @@ mergeInto(LibraryManager.library, {
   vgafx_page_key_waiting: function () {
     return Module.vgafxPage.keyWaiting() ? 1 : 0;
   },
+  vgafx_page_take_key: function () {
+    return Module.vgafxPage.takeKey();
+  },
+  vgafx_page_set_palette: function (rgb888) {
+    Module.vgafxPage.setPalette(HEAPU8.subarray(rgb888, rgb888 + 768));
+  },
   vgafx_page_yield__deps: ['$Asyncify'],
   vgafx_page_yield: function () {
     return Asyncify.handleSleep(function (wakeUp) {

@@ -4,12 +4,14 @@
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
 
 #include <pc.h>
 
+#include "machine/machine.h"
 #include "machine/video_segment.h"
 #include "page.h"
 #include "platform.h"
@@ -97,6 +99,19 @@ std::chrono::nanoseconds pacedPollCatchUp() {
 // many bytes of the heap are in use (which must not grow while the program runs).
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vgafx_segment_address() {
     return pc::videoMemory().data();
+}
+
+// The DAC's 256 registers as VGAFX_PALETTE_DUMP writes them on the host: 768 bytes of 6-bit red,
+// green and blue, copied at the call.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vgafx_palette_dump() {
+    static std::array<uint8_t, 768> bytes;
+    const pc::Palette& dac = pc::machine().dac.registers();
+    for (size_t i = 0; i < dac.size(); ++i) {
+        bytes[3 * i] = dac[i].r;
+        bytes[3 * i + 1] = dac[i].g;
+        bytes[3 * i + 2] = dac[i].b;
+    }
+    return bytes.data();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE size_t vgafx_heap_in_use() {
