@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "../../shared/include/dos_regs.h"  // union REGS, the registers of an interrupt call
+
 // Waits the given number of milliseconds, through the BIOS wait service (INT 15h AH=86h), or by
 // watching the BIOS tick count (18.2 a second) where the BIOS has no such service. What the
 // program drew before the call is on the screen meanwhile, as every store into the framebuffer
@@ -13,22 +15,6 @@ void delay(unsigned milliseconds);
 // IN and OUT of one byte, as inp() and outp() of <conio.h>.
 unsigned char inportb(int port);
 void outportb(int port, unsigned char value);
-
-// The registers of an interrupt call. The word and the byte views overlay each other as on the
-// 16-bit PC: h.al and h.ah are the low and the high byte of x.ax, and so on, so that
-// `r.h.ah = 0; r.h.al = 0x13;` and `r.x.ax = 0x0013;` mean the same. Writing one member and
-// reading the other is the behaviour of unions that GCC and Clang document.
-struct WORDREGS {
-    uint16_t ax, bx, cx, dx, si, di, cflag, flags;
-};
-struct BYTEREGS {
-    uint8_t al, ah, bl, bh, cl, ch, dl, dh;
-};
-union REGS {
-    struct WORDREGS x;
-    struct BYTEREGS h;
-};
-static_assert(sizeof(REGS) == 16, "eight 16-bit registers");
 
 // Calls interrupt `intno` of the machine (its BIOS, DOS, or whatever handles it) with the
 // registers *in, and puts them as the handler leaves them in *out (which may be in), with

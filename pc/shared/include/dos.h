@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "dos_regs.h"  // union REGS, the registers of an interrupt call
+
 // Waits the given number of milliseconds. The display goes on showing the screen meanwhile (what
 // the program drew before the call appears at once), and a key pressed meanwhile stays waiting
 // for kbhit(). A program that waits any other way (sleep(), a busy loop without kbhit()) shows
@@ -14,21 +16,8 @@ void delay(unsigned milliseconds);
 unsigned char inportb(int port);
 void outportb(int port, unsigned char value);
 
-// The registers of an interrupt call. The word and the byte views overlay each other as on the
-// 16-bit PC: h.al and h.ah are the low and the high byte of x.ax, and so on, so that
-// `r.h.ah = 0; r.h.al = 0x13;` and `r.x.ax = 0x0013;` mean the same. Writing one member and
-// reading the other is the behaviour of unions that GCC and Clang document.
-struct WORDREGS {
-    uint16_t ax, bx, cx, dx, si, di, cflag, flags;
-};
-struct BYTEREGS {
-    uint8_t al, ah, bl, bh, cl, ch, dl, dh;
-};
-union REGS {
-    struct WORDREGS x;
-    struct BYTEREGS h;
-};
-static_assert(sizeof(REGS) == 16, "eight 16-bit registers");
+// The registers of an interrupt call (union REGS, its x and h views).
+#include "dos_regs.h"
 static_assert(std::endian::native == std::endian::little, "the byte views follow the x86's order");
 
 // Calls BIOS interrupt `intno` with the registers *in, and puts them as the service leaves them
