@@ -18,6 +18,21 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/pc/shared/include/ DESTINATION ${CMAKE_I
   FILES_MATCHING PATTERN "*.h")
 install(EXPORT vgafxTargets NAMESPACE vgafx:: DESTINATION ${vgafx_config_dir})
 
+# The DOS PC as sources, in the folders of the source tree, so that vgafx_add_dos_program builds
+# a program's .COM from an installed vgafx too: its runtime, linker script and toolchain, the
+# shared parts it compiles or includes, and the library's headers.
+set(vgafx_dos_tree ${CMAKE_INSTALL_DATADIR}/vgafx)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/pc/dos/ DESTINATION ${vgafx_dos_tree}/pc/dos
+  PATTERN CMakeLists.txt EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/pc/shared/settings/whole_number.h
+              ${PROJECT_SOURCE_DIR}/pc/shared/settings/whole_number.cpp
+  DESTINATION ${vgafx_dos_tree}/pc/shared/settings)
+install(FILES ${PROJECT_SOURCE_DIR}/pc/shared/machine/key_caps.h
+  DESTINATION ${vgafx_dos_tree}/pc/shared/machine)
+install(FILES ${PROJECT_SOURCE_DIR}/pc/shared/include/dos_regs.h
+  DESTINATION ${vgafx_dos_tree}/pc/shared/include)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${vgafx_dos_tree}/include)
+
 # The static library carries no record of what it links, so each imported target it links is
 # mapped to the package that provides it: a find_dependency for the CMake package, and the
 # module or flags for pkg-config. Whatever the PC links at configure time is what is listed.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Proves the installed package from outside: installs vgafx from BUILD into a fresh prefix, moves
 # the prefix elsewhere, then builds the palette chart example against the moved copy twice, as a
-# CMake project (find_package) and with pkg-config, runs each headless and checks its screen.
+# CMake project (find_package) and with pkg-config, runs each headless and checks its screen. The
+# CMake project also builds the examples' DOS programs from the installed DOS PC, which must be
+# the bytes the tree builds, where BUILD made them.
 #   consumer_build.sh SOURCE BUILD WORK CHECKER CXX GENERATOR
 # CXXFLAGS, if set, are the flags vgafx was built with (sanitizers, say); the consumer uses them too.
 set -euo pipefail
@@ -34,6 +36,11 @@ cmake -S "$source_dir/examples" -B "$work/cmake-build" -G "$generator" \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" >"$work/configure.log"
 cmake --build "$work/cmake-build" >"$work/build.log"
 run_headless "$work/cmake-build/palette_chart" "$work/cmake.dmp"
+for com in PLASMA WORM KEYVIEW PALCHART; do
+  [ -f "$build_dir/$com.COM" ] || continue
+  cmp "$build_dir/$com.COM" "$work/cmake-build/$com.COM" ||
+    { echo "$com.COM built from the install differs from the tree's"; exit 1; }
+done
 
 # 2. A plain compiler command with the flags pkg-config gives.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig

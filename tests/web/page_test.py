@@ -541,6 +541,56 @@ def png_save(ctx):
         shutil.rmtree(downloads, ignore_errors=True)
 
 
+def screen_files(ctx):
+    """The screen files the settings ask for are written by the core's own writers (the GIF
+    recorder, the dumps; the PNG with the page's deflate) into the page's memory and offered as
+    downloads when the program ends: byte for byte the host's files for the same settings. A
+    file that cannot be written gets the host's line."""
+    folder = harness.temp_folder("host files")
+    names = {"VGAFX_RECORD": "piling-up.gif", "VGAFX_DUMP": "screen.bin",
+             "VGAFX_SCREENSHOT": "screen.png", "VGAFX_PALETTE_DUMP": "palette.bin"}
+    settings = {"VGAFX_KEY_AFTER": "300", "VGAFX_RECORD_POLLS": "3"}
+    launch.run(ctx.pixshow, timeout=60, check=True, VGAFX_DISPLAY="none", **settings,
+               **{k: os.path.join(folder, v) for k, v in names.items()})
+    downloads = tempfile.mkdtemp(prefix="vgafx-downloads-")
+    browser = ctx.browser(downloads=downloads)
+    try:
+        query = "&".join(f"{k}={v}" for k, v in {**settings, **names}.items())
+        browser.open(ctx.url(query))
+        browser.wait_for(ENDED, 30)
+        assert message_lines(browser) == [], message_lines(browser)
+        for setting, name in names.items():
+            browser.evaluate(f"document.querySelector('#files [data-file=\"{name}\"]').click()")
+            got = download(downloads, name)
+            with open(os.path.join(folder, name), "rb") as f:
+                host = f.read()
+            assert got == host, f"{setting}: {len(got)} bytes, not the host's {len(host)}"
+            print(f"{setting}={name}: {len(got)} bytes, the host's file")
+
+        # Record: the same run again with the recorder on, the GIF offered at its end.
+        browser.open(ctx.url("VGAFX_KEY_AFTER=300&VGAFX_RECORD_POLLS=3"))
+        browser.wait_for(ENDED, 30)
+        browser.click(*centre(browser, "record"))
+        browser.wait_for("vgafxPlayer.runs === 2", 5)
+        browser.wait_for(ENDED, 30)
+        assert visible_text(browser, "record") == "Record"
+        browser.evaluate("document.querySelector('#files [data-file=\"pixshow.gif\"]').click()")
+        with open(os.path.join(folder, names["VGAFX_RECORD"]), "rb") as f:
+            assert download(downloads, "pixshow.gif") == f.read(), "Record's GIF is not the host's"
+        print("Record: the run again, its GIF the host's")
+
+        _, host_message = host_run(ctx.pixshow, VGAFX_KEY_AFTER=1, VGAFX_DUMP="no/such/s.bin")
+        browser.open(ctx.url("VGAFX_KEY_AFTER=1&VGAFX_DUMP=no/such/s.bin"))
+        browser.wait_for(ENDED, 30)
+        assert message_lines(browser) == [host_message.rstrip("\n")], \
+            (message_lines(browser), host_message)
+        assert visible_text(browser, "files") == ""
+        print("a dump into a missing folder:", message_lines(browser)[0])
+    finally:
+        browser.close()
+        shutil.rmtree(downloads, ignore_errors=True)
+
+
 def restart(ctx):
     """Run again after the end, and Restart while it runs, start the program afresh: the same
     bytes on the screen and in the console as the first run and the host; Pause stops the
@@ -637,13 +687,42 @@ def touch(ctx):
             browser.close()
 
 
+def key_codes(ctx):
+    """getch() takes the page's keys with their codes, as the BIOS gives them: a letter its
+    ASCII code, an arrow 0 and then its scan code, Enter 13; and a program that cycles the DAC
+    (plasma) changes the canvas's colours while its segment stays as it is."""
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.server.url + "key_codes.html")
+        browser.wait_for(RUNNING, 20)
+        browser.evaluate("document.getElementById('stage').focus()")
+        browser.key("a", "KeyA", 65, "a")
+        browser.key("ArrowLeft", "ArrowLeft", 37)
+        browser.key("Enter", "Enter", 13, "\r")
+        browser.wait_for(ENDED, 10)
+        assert console_text(browser) == "97\n0\n75\n13\n", repr(console_text(browser))
+        print("getch() gave a, ArrowLeft, Enter as 97, 0 75, 13")
+
+        browser.open(ctx.server.url + "plasma.html")
+        browser.wait_for(RUNNING + " && vgafxPlayer.frames > 10", 20)
+        first = segment(browser), canvas_rgb(browser)
+        time.sleep(0.3)
+        second = segment(browser), canvas_rgb(browser)
+        assert first[0] == second[0], "plasma's segment changed"
+        assert first[1] != second[1], "the canvas did not follow the DAC"
+        print("plasma: the segment stays, the canvas follows the DAC")
+    finally:
+        browser.close()
+
+
 def picture_check(width, rgb, box, screen, palette, stage_height, whole_rows, resampled=False):
     """Faults of the picture in a screenshot: the 320 x 200 screen in `box` (device pixels), each
     device pixel the colour of the screen pixel under it (one column either side, for the
     rounding of a fractional horizontal scale; with `whole_rows` every row exactly box height /
     200 device rows thick, else one row either side too), black everywhere else above the bar.
-    `resampled`: the browser's emulation of a pixel ratio other than 1 and 2 scales the page as
-    a whole, which blends the edges with the black and moves a row by up to one device pixel (a
+    `resampled`: a picture scaled by a fraction (fill) leaves the browser's sampling of its
+    edges to it, and the browser's emulation of a pixel ratio other than 1 and 2 scales the
+    page as a whole, which blends the edges with the black and moves a row by up to one device pixel (a
     real screen of that ratio does neither, real_scale checks that): one row either side, and
     the device pixels on the picture's edge, are let pass."""
     x0, y0, w, h = box
@@ -705,7 +784,8 @@ def geometry(ctx):
                 harness.retry(lambda: check_shot(ctx, browser, round(width * scale), square,
                                                  whole_rows,
                                                  f"{query} {width} x {height} at {scale}x",
-                                                 resampled=scale not in (1, 2)), 10)
+                                                 resampled=scale not in (1, 2) or
+                                                 not whole_rows), 10)
     finally:
         browser.close()
 
@@ -771,21 +851,20 @@ def check_shot(ctx, browser, device_width, square, whole_rows, label, resampled=
 
 
 def bad_setting(ctx):
-    """A value that does not parse gets the host's own one-line message in the page, a setting
-    with no meaning in a page gets one line, and the demo runs on until a key. Values outside
+    """A value that does not parse gets the host's own one-line message in the page, a display
+    setting, which has no meaning in a page, gets one line, and the demo runs on until a key. Values outside
     ASCII reach the program as UTF-8, as from a shell: the same message as the host's, and the
     name in the title and the saved screens' names."""
     _, host_message = host_run(ctx.pixshow, VGAFX_SPEED="fast", VGAFX_KEY_AFTER=1)
     downloads = tempfile.mkdtemp(prefix="vgafx-downloads-")
     browser = ctx.browser(downloads=downloads)
     try:
-        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DUMP=screen.bin&VGAFX_TERMINAL=kitty"
-                             "&VGAFX_RECORD_MB=5"))
+        browser.open(ctx.url("VGAFX_SPEED=fast&VGAFX_DISPLAY=window&VGAFX_TERMINAL=kitty"))
         browser.wait_for(RUNNING, 20)
         lines = message_lines(browser)
-        assert len(lines) == 4, lines
+        assert len(lines) == 3, lines
         assert lines[0] == host_message.rstrip("\n"), (lines[0], host_message)
-        for line, name in zip(lines[1:], ("VGAFX_TERMINAL", "VGAFX_DUMP", "VGAFX_RECORD_MB")):
+        for line, name in zip(lines[1:], ("VGAFX_DISPLAY", "VGAFX_TERMINAL")):
             assert line.startswith(f"vgafx: {name} is ignored in a web page"), line
         frames = browser.evaluate("vgafxPlayer.frames")
         harness.wait_for(lambda: browser.evaluate("vgafxPlayer.frames") > frames + 10, 5)
@@ -965,7 +1044,8 @@ def classic(ctx):
     """A program of the kind people wrote (pages/classic_page.cpp): the DAC it loads through the
     ports and the BIOS is what the canvas shows, the retrace wait and delay() hand control to the
     browser and return, and getch() takes the keys the page sends, as their codes: real keys
-    through synthetic key events, and VGAFX_KEYS from the address."""
+    through synthetic key events (shifted, extended and function keys too), and VGAFX_KEYS from
+    the address."""
     browser = ctx.browser()
     page = ctx.server.url + "classic_page.html"
     try:
@@ -992,19 +1072,6 @@ def classic(ctx):
         assert message_lines(browser) == [], message_lines(browser)
         print("VGAFX_KEYS from the address:", lines[0])
 
-        # The DAC as the program left it, byte for byte the host's VGAFX_PALETTE_DUMP of a
-        # program that loads the same (tests/classic/probe.cpp).
-        dac = page_bytes(browser, "vgafxPlayer.module.HEAPU8.subarray("
-                                  "vgafxPlayer.module._vgafx_palette_dump(), "
-                                  "vgafxPlayer.module._vgafx_palette_dump() + 768)")
-        dump = os.path.join(tempfile.mkdtemp(prefix="vgafx-dac-"), "dac.bin")
-        launch.run(os.environ["CLASSIC_PROBE"], "palette", timeout=30, check=True, VGAFX_DISPLAY="none",
-                   VGAFX_PALETTE_DUMP=dump)
-        with open(dump, "rb") as f:
-            host = f.read()
-        shutil.rmtree(os.path.dirname(dump), ignore_errors=True)
-        assert dac == host, f"{sum(a != b for a, b in zip(dac, host))} DAC bytes differ"
-        print("the DAC equals the host's palette dump")
     finally:
         browser.close()
 
@@ -1016,7 +1083,7 @@ def check_columns(rgb):
 
 
 CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, loading_key, png_save,
-                                 restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
+                                 screen_files, key_codes, restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
                                  cannot_run, site, classic)}
 
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "display/terminal/terminal_graphics.h"
 #include "machine/bios_key.h"
 #include "settings/report.h"
+#include "settings/terminal_graphics.h"
 
 namespace pc {
 

@@ -18,7 +18,8 @@
   const messages = element('messages');
   const hint = element('hint');
   const buttons = {};
-  ['pause', 'restart', 'fullscreen', 'save', 'share', 'pass-keys', 'drop-keys', 'leave-fill']
+  ['pause', 'restart', 'record', 'fullscreen', 'save', 'share', 'pass-keys', 'drop-keys',
+    'leave-fill']
     .forEach((id) => { buttons[id] = element(id); });
   const screen = new window.vgafxScreen.Screen(stage, canvas);
   const keys = new window.vgafxKeys.KeyBuffer();
@@ -260,7 +261,7 @@
     if (!state.paused && current) schedule(current);
     showHint();
   });
-  buttons.restart.addEventListener('click', () => start());
+  buttons.restart.addEventListener('click', () => start());  // without a recording
 
   // The address as it stands carries every setting and display option.
   buttons.share.addEventListener('click', () => {
@@ -311,8 +312,10 @@
   function pageInterface(run) {
     const settings = [];
     address.searchParams.forEach((value, name) => {
-      if (name.startsWith('VGAFX_')) settings.push([name, value]);
+      if (name.startsWith('VGAFX_') && !(name in run.extra)) settings.push([name, value]);
     });
+    Object.keys(run.extra).forEach((name) => settings.push([name, run.extra[name]]));
+    run.settings = settings;
     return {
       settings: settings,
       enterGraphics(rgb888, square, name) {
@@ -341,15 +344,19 @@
         textConsole.hidden = false;
         buttons.save.textContent = 'Save last screen';
       },
+      setPalette(rgb888) {
+        if (run.abandoned) return;
+        screen.setPalette(rgb888);
+        screen.pending = true;
+      },
       keyWaiting() {
         return !state.held && keys.count > 0;
       },
       takeKey() {
-        if (run.abandoned || state.held || keys.count === 0) return -1;
-        return keys.words.shift();
+        return state.held || keys.count === 0 ? -1 : keys.words.shift();
       },
-      setPalette(rgb888) {
-        if (!run.abandoned) screen.setPalette(rgb888);
+      encodePng(width, height, pixels, colors, across, down) {
+        return window.vgafxPng.encodeNow(width, height, pixels, colors, across, down);
       },
       yieldThen(wakeUp) {
         run.wakeUp = wakeUp;
@@ -376,8 +383,36 @@
     showHint();
   }
 
+  // The files the settings asked for, written to the run's memory files: a download each.
+  const fileSettings = ['VGAFX_SCREENSHOT', 'VGAFX_DUMP', 'VGAFX_PALETTE_DUMP', 'VGAFX_RECORD'];
+  function offerFiles(run) {
+    const files = element('files');
+    files.textContent = '';
+    run.settings.forEach((entry) => {
+      const setting = entry[0];
+      const path = entry[1];
+      if (!fileSettings.includes(setting) || !path) return;
+      let bytes = null;
+      try {
+        bytes = run.module.FS.readFile(path);
+      } catch (missing) {
+        return;  // not written: the program said why, under the picture
+      }
+      const name = path.replace(/^.*\//, '');
+      const offer = document.createElement('button');
+      offer.type = 'button';
+      offer.dataset.file = name;
+      offer.textContent = 'Download ' + name + ' (' + bytes.length.toLocaleString('en') +
+                          ' bytes, ' + setting + ')';
+      offer.addEventListener('click', () => download(new Blob([bytes]), name));
+      files.appendChild(offer);
+    });
+    files.hidden = files.childElementCount === 0;
+  }
+
   function ended(run) {
     if (run.abandoned) return;
+    offerFiles(run);
     state.endedAt = performance.now();
     state.phase = 'ended';
     state.paused = false;
@@ -387,6 +422,8 @@
     buttons.pause.disabled = true;
     buttons.pause.textContent = 'Pause';
     buttons.restart.textContent = 'Run again';
+    buttons.record.disabled = false;
+    buttons.record.textContent = 'Record';
     element('keypad').hidden = true;
     showHint();
   }
@@ -450,13 +487,20 @@
     });
   }
 
+  // Record: the program again from the start, with the host's GIF recorder on (VGAFX_RECORD,
+  // frames as the address's VGAFX_RECORD_POLLS says, else every second refresh as a visitor saw
+  // them); the GIF is offered when the program ends.
+  buttons.record.addEventListener('click', () => start({ VGAFX_RECORD: program + '.gif' }));
+
   let loaded = null;
-  function start() {
+  function start(extra) {
     if (current) {
       current.abandoned = true;
       current.wakeUp = null;
     }
-    const run = { abandoned: false, wakeUp: null };
+    const run = { abandoned: false, wakeUp: null, extra: extra || {} };
+    buttons.record.disabled = Boolean(extra);
+    buttons.record.textContent = extra ? 'Recording...' : 'Record';
     current = run;
     ++state.runs;
     state.phase = 'loading';
@@ -466,6 +510,7 @@
     textConsole.textContent = '';
     messages.textContent = '';
     messages.hidden = true;
+    element('files').hidden = true;
     if (!state.held) keys.clear();
     hadGraphics = false;
     buttons.save.disabled = true;
@@ -485,6 +530,7 @@
       },
     };
     state.module = args;
+    run.module = args;
     loaded.then((parts) => parts[1](args)).catch((reason) => {
       if (!run.abandoned) cannotRun(String(reason && reason.message ? reason.message : reason));
     });
@@ -502,8 +548,10 @@
     cannotRun('no WebAssembly');
   } else {
     tell('Loading ' + title + '...');
+    // A screenshot the settings ask for is encoded at once when the program leaves the mode.
+    const deflate = address.searchParams.has('VGAFX_SCREENSHOT') ? window.vgafxPng.ready() : null;
     loaded = Promise.all([fetchWasm(),
-      loadScript(program + '.js').then(() => window.createVgafxProgram)]);
+      loadScript(program + '.js').then(() => window.createVgafxProgram), deflate]);
     loaded.catch((reason) => cannotRun(String(reason && reason.message ? reason.message : reason)));
     start();
   }

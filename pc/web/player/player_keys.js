@@ -1,6 +1,6 @@
 // The PC's keyboard as the page sees it: which browser key events are keys for the program, and
 // the BIOS keyboard buffer they wait in as words (scan code << 8 | ASCII), 15 at most, as at
-// 0040:001Eh. Keys are never taken out by the program's kbhit(); a reader of them takes words.
+// 0040:001Eh. kbhit() never takes one out; getch() and INT 16h take them (takeKey in player.js).
 (function () {
   'use strict';
 

@@ -53,19 +53,23 @@
     return deflater;
   }
 
-  // 64000 palette indices and 768 bytes of red, green and blue: the PNG file's bytes.
-  function encode(pixels, rgb888, pako) {
-    const rows = new Uint8Array(200 * 321);  // each row after its filter byte, 0 (None)
-    for (let y = 0; y < 200; ++y) rows.set(pixels.subarray(y * 320, y * 320 + 320), y * 321 + 1);
+  // width * height palette indices, 3 bytes of red, green and blue for each palette entry and
+  // the pixel's shape (across by down): the PNG file's bytes. (The host's writer also narrows
+  // the zlib window of pictures under 16 KiB; the screen is larger.)
+  function encode(width, height, pixels, colors, across, down, pako) {
+    const stride = width + 1;
+    const rows = new Uint8Array(height * stride);  // each row after its filter byte, 0 (None)
+    for (let y = 0; y < height; ++y) {
+      rows.set(pixels.subarray(y * width, (y + 1) * width), y * stride + 1);
+    }
     const data = pako.deflate(rows, { level: 6, windowBits: 15, memLevel: 8 });
     const header = new Uint8Array(13);
-    header.set(bigEndian([320, 200]));
+    header.set(bigEndian([width, height]));
     header.set([8, 3, 0, 0, 0], 8);  // 8 bits, palette colour, deflate, adaptive, no interlace
-    // A VGA monitor shows mode 13h pixels 1.2 times as tall as wide: 6 across for 5 down.
     const shape = new Uint8Array(9);
-    shape.set(bigEndian([6, 5]));
+    shape.set(bigEndian([across, down]));
     const parts = [new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-                   chunk('IHDR', header), chunk('PLTE', rgb888), chunk('pHYs', shape)];
+                   chunk('IHDR', header), chunk('PLTE', colors), chunk('pHYs', shape)];
     for (let at = 0; at < data.length; at += 8192) {
       parts.push(chunk('IDAT', data.subarray(at, at + 8192)));
     }
@@ -80,11 +84,18 @@
   }
 
   window.vgafxPng = {
-    // A promise of the file's bytes; copies the screen at once, so it may change meanwhile.
+    // The screen (64000 indices, 768 bytes of colours) as a promise of the file's bytes; copies
+    // the screen at once, so it may change meanwhile. A VGA monitor shows mode 13h pixels 1.2
+    // times as tall as wide: 6 across for 5 down.
     save(pixels, rgb888) {
       const screen = Uint8Array.from(pixels);
       const palette = Uint8Array.from(rgb888);
-      return loadDeflate().then((pako) => encode(screen, palette, pako));
+      return loadDeflate().then((pako) => encode(320, 200, screen, palette, 6, 5, pako));
     },
+    // At once, for the program's own screen files: null until the deflate has loaded (ready).
+    encodeNow(width, height, pixels, colors, across, down) {
+      return window.pako ? encode(width, height, pixels, colors, across, down, window.pako) : null;
+    },
+    ready: loadDeflate,
   };
 })();

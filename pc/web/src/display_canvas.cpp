@@ -2,10 +2,13 @@
 // in mode 13h and gives way to it again when the program leaves.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <pc.h>
 
 #include "display/display.h"
+#include "machine/bios_key.h"
 #include "machine/palette.h"
 #include "machine/video_segment.h"
 #include "page.h"
@@ -14,7 +17,7 @@
 namespace pc {
 namespace {
 
-// The DAC's 6-bit entries as the canvas's 8-bit bytes.
+// The palette as the canvas takes it: red, green and blue bytes of each of the 256 entries.
 std::array<uint8_t, 256 * 3> canvasColours(const Palette& palette) {
     std::array<uint8_t, 256 * 3> rgb888{};
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -28,9 +31,9 @@ std::array<uint8_t, 256 * 3> canvasColours(const Palette& palette) {
 
 class CanvasDisplay final : public Display {
   public:
-    // The canvas starts in the default DAC table's colours, which mode 13h installs.
-    explicit CanvasDisplay(const Settings& settings) : palette_(defaultPalette()) {
-        vgafx_page_enter_graphics(canvasColours(palette_).data(), settings.squarePixels ? 1 : 0,
+    explicit CanvasDisplay(const Settings& settings) : shown_(defaultPalette()) {
+        // The canvas starts in the default DAC table's colours; refresh follows the DAC.
+        vgafx_page_enter_graphics(canvasColours(shown_).data(), settings.squarePixels ? 1 : 0,
                                   settings.programName.c_str());
         vgafx_page_show(visibleScreen().data());
     }
@@ -43,21 +46,24 @@ class CanvasDisplay final : public Display {
     CanvasDisplay& operator=(const CanvasDisplay&) = delete;
 
     void refresh(const Frame& frame) override {
-        if (frame.palette != palette_) {  // the program changed the DAC
-            palette_ = frame.palette;
-            vgafx_page_set_palette(canvasColours(palette_).data());
+        if (frame.palette != shown_) {
+            shown_ = frame.palette;
+            vgafx_page_set_palette(canvasColours(shown_).data());
         }
         vgafx_page_show(frame.pixels.data());
     }
+    // The page's keyboard buffer holds its keys as BIOS words until they are taken.
     bool keyWaiting() override { return vgafx_page_key_waiting() != 0; }
     void takeKeys(std::vector<BiosKey>& out) override {
-        for (int word = vgafx_page_take_key(); word >= 0; word = vgafx_page_take_key())
-            out.push_back({static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
+        for (int32_t word = vgafx_page_take_key(); word >= 0; word = vgafx_page_take_key()) {
+            out.push_back({static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word & 0xFF)});
+        }
     }
-    std::string whyNoKeys() override { return {}; }  // a person can always press one
+    std::string whyNoKeys() override { return {}; }  // a visitor can always press one
+    bool hasOwnKeys() const override { return true; }
 
   private:
-    Palette palette_;  // what the canvas shows the indices in
+    Palette shown_;  // what the canvas draws with
 };
 
 bool canvasAvailable(std::string&) {

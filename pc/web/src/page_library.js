@@ -11,14 +11,27 @@ mergeInto(LibraryManager.library, {
   vgafx_page_leave_graphics: function () {
     Module.vgafxPage.leaveGraphics();
   },
+  vgafx_page_set_palette: function (rgb888) {
+    Module.vgafxPage.setPalette(HEAPU8.subarray(rgb888, rgb888 + 768));
+  },
   vgafx_page_key_waiting: function () {
     return Module.vgafxPage.keyWaiting() ? 1 : 0;
   },
   vgafx_page_take_key: function () {
     return Module.vgafxPage.takeKey();
   },
-  vgafx_page_set_palette: function (rgb888) {
-    Module.vgafxPage.setPalette(HEAPU8.subarray(rgb888, rgb888 + 768));
+  vgafx_page_encode_png__deps: ['malloc'],
+  vgafx_page_encode_png: function (width, height, pixels, colors, colorBytes, across, down,
+                                   size) {
+    const png = Module.vgafxPage.encodePng(width, height,
+      HEAPU8.subarray(pixels, pixels + width * height),
+      HEAPU8.subarray(colors, colors + colorBytes), across, down);
+    if (!png) return 0;
+    const at = _malloc(png.length);
+    if (!at) return 0;
+    HEAPU8.set(png, at);
+    HEAPU32[size >> 2] = png.length;
+    return at;
   },
   vgafx_page_yield__deps: ['$Asyncify'],
   vgafx_page_yield: function () {

@@ -4,14 +4,11 @@
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 
-#include <array>
 #include <chrono>
-#include <optional>
 #include <string>
 
 #include <pc.h>
 
-#include "machine/machine.h"
 #include "machine/video_segment.h"
 #include "page.h"
 #include "platform.h"
@@ -20,8 +17,9 @@
 
 namespace pc {
 
-// Settings about files and displays have no meaning in a page: each one set gets one line and
-// is ignored. The screen is saved from the page itself (F12).
+// Settings about displays have no meaning in a page: each one set gets one line and is ignored.
+// The files the settings ask for go to the page's memory, and the player offers each one as a
+// download when the program ends.
 void dropUnsupportedSettings(Settings& s) {
     if (s.display) {
         reportProblem(
@@ -32,32 +30,6 @@ void dropUnsupportedSettings(Settings& s) {
         reportProblem("VGAFX_TERMINAL is ignored in a web page, which has no terminal");
     }
     s.terminalGraphics.reset();
-    const struct {
-        const char* name;
-        std::string& path;
-    } files[] = {{"VGAFX_SCREENSHOT", s.screenshotPath},
-                 {"VGAFX_DUMP", s.dumpPath},
-                 {"VGAFX_PALETTE_DUMP", s.paletteDumpPath},
-                 {"VGAFX_RECORD", s.recordPath}};
-    for (const auto& file : files) {
-        if (!file.path.empty()) {
-            reportProblem(
-                std::string(file.name) +
-                " is ignored in a web page, which writes no files (F12 saves the screen)");
-        }
-        file.path.clear();
-    }
-    const struct {
-        const char* name;
-        std::optional<uint64_t>& value;
-    } recording[] = {{"VGAFX_RECORD_POLLS", s.recordPolls}, {"VGAFX_RECORD_MB", s.recordMegabytes}};
-    for (const auto& setting : recording) {
-        if (setting.value) {
-            reportProblem(std::string(setting.name) +
-                          " is ignored in a web page, which records nothing");
-        }
-        setting.value.reset();
-    }
 }
 
 void prepareProcess() {
@@ -68,12 +40,11 @@ bool standardInputIsTerminal() {
     return false;
 }
 
-// A key, a click or a tap that reached the picture; it stays so.
+// A page has no standard input: its keys come through the canvas display.
 bool standardInputReady() {
-    return vgafx_page_key_waiting() != 0;
+    return false;
 }
 
-// The page hands over no bytes of input: its keys only say that one was pressed.
 size_t readStandardInput(uint8_t*, size_t, bool&) {
     return 0;
 }
@@ -99,19 +70,6 @@ std::chrono::nanoseconds pacedPollCatchUp() {
 // many bytes of the heap are in use (which must not grow while the program runs).
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vgafx_segment_address() {
     return pc::videoMemory().data();
-}
-
-// The DAC's 256 registers as VGAFX_PALETTE_DUMP writes them on the host: 768 bytes of 6-bit red,
-// green and blue, copied at the call.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vgafx_palette_dump() {
-    static std::array<uint8_t, 768> bytes;
-    const pc::Palette& dac = pc::machine().dac.registers();
-    for (size_t i = 0; i < dac.size(); ++i) {
-        bytes[3 * i] = dac[i].r;
-        bytes[3 * i + 1] = dac[i].g;
-        bytes[3 * i + 2] = dac[i].b;
-    }
-    return bytes.data();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE size_t vgafx_heap_in_use() {

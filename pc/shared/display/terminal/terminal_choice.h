@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/terminal/terminal_graphics.h"
 #include "display/terminal/terminal_query.h"
+#include "settings/terminal_graphics.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
-// How the `terminal` display draws, and the one spelling of each way's name, which VGAFX_TERMINAL
-// takes and the messages show.
+// VGAFX_TERMINAL: how the `terminal` display draws, and the one spelling of each way's name,
+// which the setting takes and the messages show.
 #pragma once
 
 #include <array>
