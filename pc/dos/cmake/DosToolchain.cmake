@@ -18,8 +18,12 @@
 # Variables come first: they belong to the scope of each includer, the functions are global.
 get_filename_component(VGAFX_DOS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-# Freestanding real-mode code: no library, no exceptions or RTTI, no unwind tables, absolute
-# addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in TLS).
+# Real-mode code without the system's library (the DOS PC's own headers and runtime, and GCC's
+# idea of no C function's meaning: -fno-builtin), no exceptions or RTTI, no unwind tables,
+# absolute addresses (no PIC), nothing a 386 lacks (no CET markers, no stack-protector canary in
+# TLS). Not -ffreestanding: it makes main an ordinary function, and a main that ends without a
+# return statement, as C++ allows, would then run on into the code after it instead of
+# returning 0.
 # No coprocessor either: with -mno-80387 floating point becomes calls to library routines that
 # are not there, so a program that uses it fails to link instead of needing a 387.
 # Small code: -Os, arguments passed in registers (every object of a program, the runtime's
@@ -33,7 +37,7 @@ set(VGAFX_DOS_CXX_FLAGS
   -fno-tree-ch -fno-inline-functions-called-once -fno-tree-loop-optimize -fno-jump-tables
   -malign-data=abi
   -std=c++20
-  -ffreestanding -nostdinc -nostdinc++
+  -fno-builtin -nostdinc -nostdinc++
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fno-threadsafe-statics -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector
   -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
