@@ -30,6 +30,10 @@ void dropUnsupportedSettings(Settings& settings);
 std::string_view startedName();
 // The names of the environment's variables, for the settings' check of misspelt ones.
 std::vector<std::string_view> environmentNames();
+// Why `name` cannot name the program's files on this PC, beyond what no PC's files take (an empty
+// name, a slash, a control character): a character or a name its file system refuses, in words
+// that follow "VGAFX_NAME=..."; empty when it can.
+std::string fileNameFault(std::string_view name);
 
 // --- The keyboard (machine/keyboard.cpp) ---
 

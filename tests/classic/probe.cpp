@@ -5,8 +5,10 @@
 //   probe peek         INT 16h AH=01h: "none" or AX, then kbhit() and getch()
 //   probe kbhit        polls kbhit() until a key waits, takes it and polls again: the two answers
 //                      and the code, as a program with two scenes "press a key" does
-//   probe palette      loads a grey ramp into the DAC through the ports, fills the screen with it,
-//                      waits three retraces, sets register 255 through the BIOS
+//   probe palette [key]
+//                      loads a ramp into the DAC through the ports, fills the screen with it,
+//                      waits three retraces, sets register 255 through the BIOS (with `key`,
+//                      then waits for a key, the picture shown)
 //   probe retrace N [still]
 //                      draws a pixel (not when still) and waits for the retrace the classic way,
 //                      N times: how long it took in milliseconds
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
         outp(0x3C7, 255);
         for (int c = 0; c < 3; ++c)
             seen += (c ? " " : "") + std::to_string(inp(0x3C9));
+        if (argc > 2 && std::strcmp(argv[2], "key") == 0) getch();
     } else if (what == "retrace") {
         waitRetrace();
         const auto start = std::chrono::steady_clock::now();

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Key codes through each display's own path, as a person types them: xdotool into the window
 under Xvfb, tmux's send-keys into the terminal display (tmux turns key names into the escape
-sequences of its terminal), and xdotool into an xterm under Xvfb running the terminal display.
+sequences of its terminal), and xdotool into an xterm and a kitty under Xvfb running the terminal
+display.
 The program (tests/classic/probe.cpp) takes the keys with getch() or INT 16h and prints their
-codes when it leaves mode 13h.
+codes when it leaves mode 13h. The window also shows the palette the program loads into the DAC.
 
 usage: keys_test.py PROBE HAS_WINDOW"""
 
@@ -16,6 +17,7 @@ import time
 
 import harness
 import launch
+from window_test import picture_box
 
 # (xdotool name, tmux name, what getch() gives for it); None where a path has no such key.
 KEYS = [
@@ -81,6 +83,44 @@ def window_keys(probe, mode, count, expected):
         server.wait()
 
 
+def window_palette(probe):
+    """The ramp the probe loads through the ports (column 0 blue) and register 255 it sets
+    through the BIOS (the last column, red) are the window's colours."""
+    server, display = harness.start_xvfb(1280, 1024)
+    folder = harness.temp_folder("keys")
+    try:
+        proc = launch.start(probe, "palette", "key", cwd=folder, DISPLAY=display,
+                            VGAFX_DISPLAY="window", VGAFX_NAME="probe")
+        env = dict(os.environ, DISPLAY=display)
+
+        def x(*command):
+            return subprocess.run(list(command), env=env, capture_output=True, check=True,
+                                  timeout=20).stdout
+
+        window = x("xdotool", "search", "--sync", "--name", "^PROBE$").split()[0].decode()
+        x("xdotool", "windowfocus", "--sync", window)
+
+        def shown():
+            width, height, rgb = harness.read_xwd(x("xwd", "-silent", "-id", window))
+            x0, y0, w, h = picture_box(width, height)
+            row = (y0 + h // 2) * width
+            left = rgb[3 * (row + x0):][:3]
+            right = rgb[3 * (row + x0 + w - 1):][:3]
+            assert (left, right) == (b"\0\0\xff", b"\xff\0\0"), \
+                f"the window shows {tuple(left)} and {tuple(right)} at the picture's edges"
+
+        harness.retry(shown, 5)
+        x("xdotool", "key", "a")
+        out, err = proc.communicate(timeout=10)
+        assert proc.returncode == 0 and out == "63 0 0\n", f"{proc.returncode} {out!r} {err}"
+    finally:
+        if "proc" in locals() and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        server.terminate()
+        server.wait()
+
+
 def tmux_keys(probe, mode, count, expected):
     folder = harness.temp_folder("keys")
     socket = "vgafx-keys-" + os.path.basename(folder).replace(" ", "-")
@@ -125,25 +165,35 @@ echo $? > status.txt
         subprocess.run(["tmux", "-L", socket, "kill-server"], env=env, capture_output=True)
 
 
-def xterm_keys(probe, mode, count, expected):
+def emulator_keys(kind, probe, mode, count, expected):
+    """The terminal display in a terminal emulator (`kind`: xterm or kitty) under Xvfb, its keys
+    typed with xdotool."""
     server, display = harness.start_xvfb()
     folder = harness.temp_folder("keys")
     script = os.path.join(folder, "run.sh")
+    # xterm in half blocks; kitty as it comes, with its graphics protocol.
+    blocks = "VGAFX_TERMINAL=blocks " if kind == "xterm" else ""
     with open(script, "w") as f:
         f.write(f"""cd {shlex.quote(folder)}
-PROBE_OUT=out.txt VGAFX_DISPLAY=terminal VGAFX_TERMINAL=blocks {shlex.quote(probe)} {mode} {count} \
-  2> err.txt
+PROBE_OUT=out.txt VGAFX_DISPLAY=terminal {blocks}{shlex.quote(probe)} {mode} {count} 2> err.txt
 echo $? > status.txt
 sleep 60
 """)
-    env = launch.environment(DISPLAY=display, LANG="C.UTF-8", TERM="xterm-256color")
-    xterm = subprocess.Popen(["xterm", "-geometry", "80x24+0+0", "-title", "vgafx-keys",
-                              "-e", "sh", script], env=env, stderr=subprocess.DEVNULL)
+    env = launch.environment(DISPLAY=display, LANG="C.UTF-8")
+    if kind == "xterm":
+        env["TERM"] = "xterm-256color"
+        argv = ["xterm", "-geometry", "80x24+0+0", "-title", "vgafx-keys"]
+    else:
+        env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        argv = ["kitty", "--config", "NONE", "-o", "remember_window_size=no", "--title",
+                "vgafx-keys"]
+    terminal = subprocess.Popen(argv + (["-e"] if kind == "xterm" else []) + ["sh", script],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     xenv = dict(os.environ, DISPLAY=display)
 
     def x(*command):
         return subprocess.run(list(command), env=xenv, capture_output=True, check=True,
-                              timeout=20).stdout
+                              timeout=60).stdout
 
     try:
         window = x("xdotool", "search", "--sync", "--name", "^vgafx-keys$").split()[0].decode()
@@ -153,20 +203,27 @@ sleep 60
             now = subprocess.run(["xdotool", "getwindowfocus"], env=xenv, capture_output=True)
             return now.returncode == 0 and now.stdout.decode().strip() == window
 
-        assert harness.wait_for(focused, 10), "xterm never got the focus"
-        time.sleep(1.0)  # the terminal display asks xterm what it draws, then opens
+        assert harness.wait_for(focused, 10), f"{kind} never got the focus"
+        # The terminal display asks the terminal what it draws, says what it chose, and opens.
+        err = os.path.join(folder, "err.txt")
+        harness.wait_for(lambda: os.path.exists(err) and os.path.getsize(err) > 0, 30)
+        time.sleep(0.5)
         for name, _, _ in KEYS:
             x("xdotool", "key", name)
             time.sleep(0.08)
         status_path = os.path.join(folder, "status.txt")
         assert harness.wait_for(lambda: os.path.exists(status_path), 10), \
             "the program did not end after the keys"
-        with open(os.path.join(folder, "out.txt")) as f:
-            out = f.read()
-        assert out == expected + "\n", f"xterm gave {out!r}, expected {expected!r}"
+        def read(name):
+            with open(os.path.join(folder, name)) as f:
+                return f.read()
+
+        assert read("status.txt").strip() == "0", f"status {read('status.txt')}: {read('err.txt')}"
+        out = read("out.txt")
+        assert out == expected + "\n", f"{kind} gave {out!r}, expected {expected!r}"
     finally:
-        xterm.terminate()
-        xterm.wait()
+        terminal.terminate()
+        terminal.wait()
         server.terminate()
         server.wait()
 
@@ -177,7 +234,8 @@ def main():
     have = lambda *tools: all(shutil.which(t) for t in tools)
     if has_window and have("Xvfb", "xdotool"):
         cases += [("window getch", lambda: window_keys(probe, "getch", CODES, EXPECTED)),
-                  ("window INT 16h", lambda: window_keys(probe, "bios", len(KEYS), BIOS))]
+                  ("window INT 16h", lambda: window_keys(probe, "bios", len(KEYS), BIOS)),
+                  ("window palette", lambda: window_palette(probe))]
     else:
         skipped.append("window: no window display, Xvfb or xdotool")
     if have("tmux"):
@@ -185,10 +243,12 @@ def main():
                   ("tmux INT 16h", lambda: tmux_keys(probe, "bios", len(KEYS), BIOS))]
     else:
         skipped.append("tmux: not installed")
-    if have("Xvfb", "xdotool", "xterm"):
-        cases.append(("xterm getch", lambda: xterm_keys(probe, "getch", CODES, EXPECTED)))
-    else:
-        skipped.append("xterm: Xvfb, xdotool or xterm not installed")
+    for kind in ("xterm", "kitty"):
+        if have("Xvfb", "xdotool", kind):
+            cases.append((f"{kind} getch",
+                          lambda kind=kind: emulator_keys(kind, probe, "getch", CODES, EXPECTED)))
+        else:
+            skipped.append(f"{kind}: Xvfb, xdotool or {kind} not installed")
     if not cases:
         harness.skip("; ".join(skipped))
     sys.exit(harness.run_cases(cases, skipped))

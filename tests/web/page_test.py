@@ -1042,9 +1042,51 @@ def site(ctx):
           f"{len(present)} files, all of them fetched by the index or a page")
 
 
+def classic(ctx):
+    """A program of the kind people wrote (pages/classic_page.cpp): the DAC it loads through the
+    ports and the BIOS is what the canvas shows, the retrace wait and delay() hand control to the
+    browser and return, and getch() takes the keys the page sends, as their codes: real keys
+    through synthetic key events (shifted, extended and function keys too), and VGAFX_KEYS from
+    the address."""
+    browser = ctx.browser()
+    page = ctx.server.url + "classic_page.html"
+    try:
+        browser.open(page)
+        browser.wait_for(RUNNING, 20)
+        # Column 319 is colour 255 (red, as the BIOS set it), column 0 colour 0 (the ramp's blue).
+        harness.retry(lambda: check_columns(canvas_rgb(browser)), 5)
+        browser.evaluate("document.getElementById('stage').focus()")
+        for key, code, key_code, text in (("a", "KeyA", 65, "a"), ("A", "KeyA", 65, "A"),
+                                          ("ArrowUp", "ArrowUp", 38, None),
+                                          ("F1", "F1", 112, None), ("Enter", "Enter", 13, "\r"),
+                                          ("Escape", "Escape", 27, None)):
+            browser.key(key, code, key_code, text)
+        browser.wait_for(ENDED, 10)
+        lines = console_text(browser).splitlines()
+        assert lines[0] == "codes 97 65 0 72 0 59 13 27", lines
+        assert lines[1].startswith("140 retraces in "), lines
+        print("keys through the page:", lines[0], "|", lines[1])
+
+        browser.open(page + "?VGAFX_KEYS=" + urllib.parse.quote("x Down F10 Esc"))
+        browser.wait_for(ENDED, 20)
+        lines = console_text(browser).splitlines()
+        assert lines[0] == "codes 120 0 80 0 68 27", lines
+        assert message_lines(browser) == [], message_lines(browser)
+        print("VGAFX_KEYS from the address:", lines[0])
+
+    finally:
+        browser.close()
+
+
+def check_columns(rgb):
+    for column, colour in ((319, b"\xff\0\0"), (0, b"\0\0\xff"), (160, bytes((130, 130, 125)))):
+        got = rgb[3 * column:3 * column + 3]
+        assert got == colour, f"column {column} shows {tuple(got)}, not {tuple(colour)}"
+
+
 CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, loading_key, png_save,
                                  screen_files, key_codes, restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
-                                 cannot_run, site)}
+                                 cannot_run, site, classic)}
 
 
 def main():

@@ -34,6 +34,10 @@ void prepareProcess() {
     installExitStatusHook();
 }
 
+std::string fileNameFault(std::string_view) {
+    return {};  // a POSIX file name takes every byte but the slash and NUL
+}
+
 void dropUnsupportedSettings(Settings&) {
     // The host honours every setting.
 }

@@ -16,8 +16,6 @@ void delay(unsigned milliseconds);
 unsigned char inportb(int port);
 void outportb(int port, unsigned char value);
 
-// The registers of an interrupt call (union REGS, its x and h views).
-#include "dos_regs.h"
 static_assert(std::endian::native == std::endian::little, "the byte views follow the x86's order");
 
 // Calls BIOS interrupt `intno` with the registers *in, and puts them as the service leaves them

@@ -33,7 +33,12 @@ class KeyScript {
 
     // Whether there is a script at all; a scripted run ignores the keys of a person.
     bool active() const { return active_; }
-    // At poll number `polls` (counted from 1): types what is due and fits into the buffer.
+    // Whether poll number `polls` (counted from 1) has keys to type: inline, since it is asked at
+    // every poll of a scripted run (VGAFX_KEY_AFTER is how the benchmarks run the demo).
+    bool due(uint64_t polls) const {
+        return active_ && polls >= after_ && (!started_ || !pending_.empty());
+    }
+    // At poll number `polls`: types what is due and fits into the buffer.
     void type(uint64_t polls, KeyBuffer& buffer);
     // True while keys are still to come: before their poll, or while the buffer was full.
     bool pending() const { return active_ && (!started_ || !pending_.empty()); }

@@ -89,7 +89,7 @@ int kbhit() {
     // Looked up once: a call per poll to find the machine costs a measurable part of a pass.
     static pc::Machine& m = pc::machine();
     ++m.keyboard.polls;
-    if (m.keyboard.script.active()) [[unlikely]]
+    if (m.keyboard.script.due(m.keyboard.polls)) [[unlikely]]
         m.keyboard.script.type(m.keyboard.polls, m.keyboard.buffer);
     if (m.recorder) [[unlikely]]
         m.recorder->poll({pc::visibleScreen(), m.dac.registers()});

@@ -32,7 +32,8 @@ uint8_t MachineBoard::inputStatus() {
     const Clock::time_point started = m_.clocks.started;
     const RetraceWatch::Answer answer = m_.clocks.retrace.read(Clock::now() - started);
     const Clock::time_point at = started + answer.at;
-    if (at > Clock::now()) pc::sleepUntil(at);
+    while (Clock::now() < at)  // a sleep may end early (a browser's timer)
+        pc::sleepUntil(at);
     if (answer.retraceBegins) {
         refreshAndCheck(m_);
         scheduleNext(m_.keyboard.times.nextRefresh, Clock::now(), kRefreshInterval);

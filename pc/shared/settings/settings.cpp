@@ -47,7 +47,10 @@ std::string quotedChoices(std::span<const std::string_view> names) {
     std::string list;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
-        list += "\"" + std::string(names[i]) + "\"";
+        // Appended piece by piece: "\"" + std::string(...) trips GCC 12's -Wrestrict at -O3.
+        list += '"';
+        list += names[i];
+        list += '"';
     }
     return list;
 }
@@ -80,7 +83,7 @@ std::string unfitProgramName(std::string_view name) {
         if (c == '/') return "has a slash";
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "has a control character";
     }
-    return {};
+    return fileNameFault(name);
 }
 
 namespace {

@@ -17,6 +17,10 @@
 
 namespace pc {
 
+std::string fileNameFault(std::string_view) {
+    return {};  // the browser makes any name fit the file a download is saved as
+}
+
 // Settings about displays have no meaning in a page: each one set gets one line and is ignored.
 // The files the settings ask for go to the page's memory, and the player offers each one as a
 // download when the program ends.
