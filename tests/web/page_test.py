@@ -942,7 +942,9 @@ def cannot_run(ctx):
 
     folder = tempfile.mkdtemp(prefix="vgafx-page-")
     strict = devtools.Server(ctx.page_folder, {"Content-Security-Policy": "default-src 'self'"})
-    bare = devtools.Server(folder, {"Content-Security-Policy": STRICT_CSP})
+    # Never from the browser's cache: the files taken away must be gone for the next opening.
+    bare = devtools.Server(folder, {"Content-Security-Policy": STRICT_CSP,
+                                    "Cache-Control": "no-store"})
     browser = ctx.browser()
     try:
         browser.open(strict.url + "pixshow.html")
