@@ -55,4 +55,8 @@ set(VGAFX_CORE_TERMINAL_SOURCES
   ${core}/display/terminal/terminal_query.cpp
   ${core}/display/terminal/terminal_sixel.cpp)
 set(VGAFX_CORE_WINDOW_SOURCES ${core}/display/window/display_window_layout.cpp)
+
+# The display table of a desktop PC (window, terminal, none), for a PC whose rooms provide the
+# functions of display/desktop_displays.h.
+set(VGAFX_CORE_DESKTOP_DISPLAYS_SOURCES ${core}/display/desktop_display_table.cpp)
 unset(core)

@@ -1,10 +1,9 @@
-// The host PC's displays, in order of preference.
+// A desktop PC's displays, in order of preference: the window, the terminal, none.
 #include <array>
 
+#include "display/desktop_displays.h"
 #include "display/display.h"
 #include "display/display_none.h"
-#include "display/terminal/display_terminal.h"
-#include "display/window/display_window.h"
 #include "platform.h"
 
 namespace pc {
