@@ -44,6 +44,10 @@ set(VGAFX_CORE_FILES_SOURCES
   ${core}/files/screenshot_series.cpp)
 set(VGAFX_CORE_NO_FILES_SOURCES ${core}/files/no_files.cpp)
 
+# The exit status 1 of a program whose screen file failed, for a PC whose programs end as
+# processes with a status (not the web page).
+set(VGAFX_CORE_EXIT_STATUS_SOURCES ${core}/files/exit_status.cpp)
+
 # What a terminal display and a window display compute, apart from the terminal and the window.
 set(VGAFX_CORE_TERMINAL_SOURCES
   ${core}/display/terminal/display_terminal_cells.cpp

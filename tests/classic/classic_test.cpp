@@ -120,13 +120,17 @@ TEST(ClassicKeys, AWaitForAKeyThatCannotComeEndsWithOneLine) {
         {{{"VGAFX_KEYS", "a"}}, "the VGAFX_KEYS keys are used up"},
         {{{"VGAFX_KEY_AFTER", "3"}}, "the key VGAFX_KEY_AFTER types has been taken"},
     };
-    for (const auto& c : cases) {
-        const kit::Result r = probe({"getch", "2"}, c.env);
-        EXPECT_FALSE(r.hung) << c.why;
-        EXPECT_EQ(r.status(), 1) << c.why;
-        EXPECT_EQ(r.out, "") << c.why;
-        EXPECT_EQ(r.err, std::string("vgafx: the program waits for a key and none can come (") +
-                             c.why + "); ending it with status 1\n");
+    // Waiting in getch(), and waiting in a loop that polls INT 16h AH=01h before it takes.
+    for (const char* wait : {"getch", "peekwait"}) {
+        for (const auto& c : cases) {
+            const kit::Result r = probe({wait, "2"}, c.env);
+            EXPECT_FALSE(r.hung) << wait << ": " << c.why;
+            EXPECT_EQ(r.status(), 1) << wait << ": " << c.why;
+            EXPECT_EQ(r.out, "") << wait << ": " << c.why;
+            EXPECT_EQ(r.err, std::string("vgafx: the program waits for a key and none can come (") +
+                                 c.why + "); ending it with status 1\n")
+                << wait;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 //   probe getch N      N calls of getch(): the codes, one line
 //   probe bios N       N calls of INT 16h AH=00h: AX of each in hex, one line
 //   probe peek         INT 16h AH=01h: "none" or AX, then kbhit() and getch()
+//   probe peekwait N   N keys, each waited for by polling INT 16h AH=01h, then taken: their AX
 //   probe kbhit        polls kbhit() until a key waits, takes it and polls again: the two answers
 //                      and the code, as a program with two scenes "press a key" does
 //   probe palette [key]
@@ -52,6 +53,18 @@ int main(int argc, char** argv) {
     if (what == "getch") {
         for (int i = 0; i < n; ++i)
             seen += (i ? " " : "") + std::to_string(getch());
+    } else if (what == "peekwait") {
+        // Waits for each key by polling INT 16h AH=01h, then takes it with AH=00h.
+        for (int i = 0; i < n; ++i) {
+            REGS r;
+            do {
+                bios(0x16, 0x0100, r);
+            } while (r.x.flags & 0x40);
+            bios(0x16, 0x0000, r);
+            char word[8];
+            std::snprintf(word, sizeof word, "%04X", static_cast<unsigned>(r.x.ax));
+            seen += (i ? " " : "") + std::string(word);
+        }
     } else if (what == "bios") {
         for (int i = 0; i < n; ++i) {
             REGS r;

@@ -1056,6 +1056,65 @@ def site(ctx):
           f"{len(present)} files, all of them fetched by the index or a page")
 
 
+# The examples under a script each, as the DOS tests run them too: the program, VGAFX_KEYS and
+# VGAFX_KEY_AFTER (None for unset).
+EXAMPLE_RUNS = (
+    ("plasma", None, 100),
+    ("plasma", "Up", 37),
+    ("worm", "Up Up Left Down Right Esc", 40),
+    ("worm", "Down Right Up Left Left Down Right Esc", None),
+    ("keyview", "a B 7 Up Down Left Right F1 F10 Home End PgUp PgDn Ins Del Enter Tab Backspace "
+     "Space Esc", None),
+    ("keyview", "x Y Esc", 30),
+)
+
+
+def examples(ctx):
+    """The examples as pages, under VGAFX_KEYS and VGAFX_KEY_AFTER from the address: the segment
+    as each program ends is the host build's VGAFX_DUMP under the same settings, the page's
+    VGAFX_PALETTE_DUMP download the host's palette dump (the DAC the program left), and the console
+    holds the host's output (the frame count, the turns, the keys seen)."""
+    hosts = os.environ["VGAFX_EXAMPLES"]
+    work = tempfile.mkdtemp(prefix="vgafx-examples-")
+    downloads = tempfile.mkdtemp(prefix="vgafx-downloads-")
+    browser = ctx.browser(downloads=downloads)
+    try:
+        for run, (program, keys, after) in enumerate(EXAMPLE_RUNS):
+            settings = {}
+            if keys is not None:
+                settings["VGAFX_KEYS"] = keys
+            if after is not None:
+                settings["VGAFX_KEY_AFTER"] = str(after)
+            what = f"{program} with {settings}"
+            dump, dac = os.path.join(work, "screen.bin"), os.path.join(work, "dac.bin")
+            output, _ = host_run(os.path.join(hosts, program), VGAFX_DUMP=dump,
+                                 VGAFX_PALETTE_DUMP=dac, **settings)
+            name = f"dac{run}.bin"
+            query = urllib.parse.urlencode({**settings, "VGAFX_PALETTE_DUMP": name},
+                                           quote_via=urllib.parse.quote)
+            browser.open(ctx.server.url + f"{program}.html?{query}")
+            browser.wait_for(ENDED, 60)
+            with open(dump, "rb") as f:
+                host_screen = f.read()
+            got = segment(browser)
+            assert got == host_screen, (f"{what}: {sum(a != b for a, b in zip(got, host_screen))} "
+                                        "bytes of the segment differ from the host's dump")
+            browser.evaluate(f"document.querySelector('#files [data-file=\"{name}\"]').click()")
+            got = download(downloads, name)
+            with open(dac, "rb") as f:
+                host_dac = f.read()
+            assert got == host_dac, (f"{what}: the page's palette dump ({len(got)} bytes) is not "
+                                     f"the host's: {sum(a != b for a, b in zip(got, host_dac))} "
+                                     "bytes differ")
+            assert console_text(browser) == output, f"{what}: {console_text(browser)!r}"
+            assert message_lines(browser) == [], f"{what}: {message_lines(browser)}"
+            print(f"{what}: the host's screen, DAC and output ({output.splitlines()[0]})")
+    finally:
+        browser.close()
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(downloads, ignore_errors=True)
+
+
 def classic(ctx):
     """A program of the kind people wrote (pages/classic_page.cpp): the DAC it loads through the
     ports and the BIOS is what the canvas shows, the retrace wait and delay() hand control to the
@@ -1100,7 +1159,7 @@ def check_columns(rgb):
 
 CASES = {f.__name__: f for f in (same_bytes, console, live, hidden, keys, loading_key, png_save,
                                  screen_files, key_codes, restart, page_extras, touch, geometry, real_scale, bad_setting, memory,
-                                 cannot_run, site, classic)}
+                                 cannot_run, site, classic, examples)}
 
 
 def main():

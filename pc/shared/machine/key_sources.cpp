@@ -81,7 +81,12 @@ BiosKey waitForKey(Machine& m) {
 std::optional<BiosKey> keyAtHead(Machine& m) {
     kbhit();
     gatherKeys(m);
-    return m.keyboard.buffer.peek();
+    if (const std::optional<BiosKey> key = m.keyboard.buffer.peek()) return key;
+    // As kbhit() does, once no key can come the poll says one is waiting (AX 0000h, the code of
+    // no key), so that a loop polling INT 16h AH=01h ends instead of spinning for ever; taking
+    // it (AH=00h, getch) then ends the program with its one line.
+    if (!whyNoKeyCanCome(m).empty()) return BiosKey{};
+    return std::nullopt;
 }
 
 }  // namespace pc
