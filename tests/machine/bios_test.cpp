@@ -146,6 +146,7 @@ TEST(NotProvided, InterruptsSetTheCarryLeaveTheRegistersAndAreReportedOnce) {
         const char* line;
     };
     const Call calls[] = {{0x21, 0x0900, "INT 21h AH=09h is not provided here"},
+                          {0x10, 0x0007, "INT 10h AX=0007h is not provided here"},
                           {0x10, 0x1012, "INT 10h AX=1012h is not provided here"},
                           {0x10, 0x4F02, "INT 10h AH=4Fh is not provided here"},
                           {0x16, 0x0200, "INT 16h AH=02h is not provided here"},

@@ -450,6 +450,20 @@ def page_extras(ctx):
     finally:
         browser.close()
 
+    # A program's page made without a poster names none and asks the server for none.
+    browser = ctx.browser()
+    try:
+        browser.open(ctx.server.url + "talking_program.html")
+        browser.wait_for(RUNNING, 20)
+        asked = browser.evaluate("""[...performance.getEntriesByType('resource')
+            .map((e) => e.name), document.documentElement.outerHTML]
+            .filter((text) => text.includes('poster.png'))
+            .map((text) => text.startsWith('<') ? 'the page itself' : text)""")
+        assert not asked, f"a page without a poster refers to one: {asked}"
+        print("a page without a poster asks for none")
+    finally:
+        browser.close()
+
     browser = ctx.browser()
     try:
         browser.open(ctx.url("VGAFX_KEY_AFTER=1000000000&embed"))

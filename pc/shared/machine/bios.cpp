@@ -32,7 +32,11 @@ bool screenOffset(Motherboard& board, const Registers& r, uint16_t& offset) {
 bool video(Motherboard& board, Registers& r) {
     uint16_t offset = 0;
     switch (r.byte(R::kAh)) {
-        case 0x00:  // set video mode AL
+        case 0x00:  // set video mode AL: 13h and 03h are the modes this PC has
+            if (r.byte(R::kAl) != 0x13 && r.byte(R::kAl) != 0x03) {
+                board.reportOnce("INT 10h AX=" + hex(r.word(R::kAx), 4));
+                return false;
+            }
             board.setVideoMode(r.byte(R::kAl));
             return true;
         case 0x0C:  // write pixel AL at CX, DX
