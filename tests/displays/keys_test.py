@@ -68,6 +68,11 @@ def window_keys(probe, mode, count, expected):
         # The window's own hotkeys and keys alone that type nothing reach no program.
         for hotkey in ("shift", "ctrl", "alt+Return", "alt+Return", "F12"):
             x("xdotool", "key", hotkey)
+        # Fullscreen on and off maps the window anew: the keys go to it once it has the focus
+        # again, as a person's would.
+        time.sleep(0.3)
+        x("xdotool", "windowfocus", "--sync", window)
+        time.sleep(0.3)
         for name, _, _ in KEYS:
             x("xdotool", "key", name)
         out, err = proc.communicate(timeout=10)
